@@ -1,0 +1,106 @@
+// File services in the manner of the Win32 calls the programs were written for.
+// Every path is a Windows path (Windows-1252); see Paths.h for the translation.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// Attribute bits, with the Win32 values. On Linux only two are kept:
+// read-only is "no write permission bit set", hidden is "the name starts with a dot".
+// Directory is reported, never set. The others are accepted and ignored.
+enum FileAttribute : uint32_t {
+    kAttrReadOnly = 0x01,
+    kAttrHidden = 0x02,
+    kAttrSystem = 0x04,
+    kAttrDirectory = 0x10,
+    kAttrArchive = 0x20,
+    kAttrNormal = 0x80,
+};
+constexpr uint32_t kInvalidFileAttributes = 0xFFFFFFFFu;
+
+// GetFileAttributes: the bits above, or kInvalidFileAttributes when the path does
+// not exist or has no host path.
+uint32_t GetFileAttributes(std::string_view path);
+// SetFileAttributes: sets or clears read-only (all write bits off, or the owner's on).
+// Hidden cannot be set by renaming here; the bit is ignored. False on failure.
+bool SetFileAttributes(std::string_view path, uint32_t attributes);
+
+bool FileExists(std::string_view path);        // an existing non-directory
+bool DirectoryExists(std::string_view path);   // an existing directory
+
+// CopyFile: copies contents and permission bits. With failIfExists the copy fails
+// when the target exists. Written to a temporary name and renamed, so a failed copy
+// leaves no half file. False on failure.
+bool CopyFile(std::string_view source, std::string_view target, bool failIfExists);
+
+bool DeleteFile(std::string_view path);
+// CreateDirectory: one level; false when it exists or the parent is missing.
+bool CreateDirectory(std::string_view path);
+// ForceDirectories: every missing level; true when the directory exists afterwards.
+bool ForceDirectories(std::string_view path);
+bool RemoveDirectory(std::string_view path);
+
+// One entry of a directory enumeration (FindFirstFile/FindNextFile).
+struct FindData {
+    std::string name;  // Windows-1252
+    uint32_t attributes = 0;
+    uint64_t size = 0;
+};
+// Entries of the directory part of pattern whose names match the file part, with
+// '*' and '?' as wildcards matched case-insensitively; "*.*" matches every name
+// (also names without a dot). Directories and hidden entries are reported, and so
+// are "." and ".." as FindFirstFile does. Empty when the directory is missing.
+std::vector<FindData> FindFiles(std::string_view pattern);
+
+// Free and total bytes of the drive whose root is given ("C:\"): statvfs of its
+// target. nullopt for an unmapped drive or a failing call.
+struct DiskSpace {
+    uint64_t freeBytesAvailable = 0;
+    uint64_t totalBytes = 0;
+};
+std::optional<DiskSpace> GetDiskFreeSpace(std::string_view rootPath);
+
+// An untyped binary file opened read-only, with a record size of one byte. Reads
+// are block reads at the current position; Read never reads past the end and
+// reports how many bytes arrived.
+class BinaryFile {
+public:
+    BinaryFile() = default;
+    ~BinaryFile();
+    BinaryFile(const BinaryFile&) = delete;
+    BinaryFile& operator=(const BinaryFile&) = delete;
+    BinaryFile(BinaryFile&& other) noexcept;
+    BinaryFile& operator=(BinaryFile&& other) noexcept;
+
+    // Opens a Windows path for reading; closes any file open before. False when
+    // the path has no host path, does not exist, is a directory or cannot be read.
+    bool Open(std::string_view winPath);
+    // Opens a host path directly (for tools and tests).
+    bool OpenHost(const std::string& hostPath);
+    bool IsOpen() const { return FFd >= 0; }
+    // Closes the file; false when the close failed (the file is closed anyway).
+    // Closing a file that is not open succeeds.
+    bool Close();
+
+    int64_t Size() const;            // bytes in the file; -1 when not open
+    int64_t Position() const { return FPos; }
+    // Moves the position; false (position unchanged) for a negative position or a
+    // file that is not open. A position past the end is allowed; reads there get 0 bytes.
+    bool Seek(int64_t position);
+    // Reads up to count bytes at the position and advances it by the number read.
+    // Returns that number; -1 on an input/output error.
+    int64_t Read(void* buffer, size_t count);
+
+private:
+    int FFd = -1;
+    int64_t FPos = 0;
+    int64_t FSize = -1;
+};
+
+}  // namespace platform

@@ -1,0 +1,22 @@
+// The prefix: the directory that holds this machine's Windows view of itself.
+//
+//   <prefix>/registry.db      the registry store
+//   <prefix>/dosdevices/c:    symlink to ../drive_c
+//   <prefix>/dosdevices/z:    symlink to /
+//   <prefix>/drive_c/         the C: drive
+//   <prefix>/version          the Windows version record (optional)
+//
+// The prefix is $ZEMBLE_PREFIX, or $XDG_DATA_HOME/crossword-zemble
+// (~/.local/share/crossword-zemble) when that is unset. It is created on first use.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// Host path (UTF-8) of the prefix directory, without a trailing slash. Creates the
+// directory, dosdevices/ with c: and z:, and drive_c/ when they are missing. The
+// environment is read on every call so that tests can switch prefixes.
+std::string PrefixDir();
+
+}  // namespace platform

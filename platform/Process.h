@@ -1,0 +1,49 @@
+// Starting programs, in the manner of WinExec: a Windows command line in, a
+// detached process out, never through a shell.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// The window state a program is asked to start with (SW_ values). Linux programs
+// have no such request; it is kept for callers and tests.
+enum class ShowWindow { Hide = 0, Normal = 1, Minimized = 2, Maximized = 3 };
+
+// Splits a command line by the Windows rules: blanks and tabs separate words,
+// double quotes group (and are removed), backslashes are literal.
+std::vector<std::string> SplitCommandLine(std::string_view commandLine);
+
+// Results of WinExec: 32 or more on success; kErrorFileNotFound when the program
+// does not exist; other values below 32 for other failures.
+constexpr int kWinExecOk = 33;
+constexpr int kErrorFileNotFound = 2;
+constexpr int kErrorPathNotFound = 3;
+constexpr int kErrorBadFormat = 11;
+
+// Splits the command line, translates the program and every argument that is an
+// absolute Windows path ("X:\..." with a mapped drive) to host paths, and starts
+// the program detached with posix_spawn (the program is searched in PATH when it
+// is a bare name). A first word "start" (any case) starts the rest of the line.
+int WinExec(std::string_view commandLine, ShowWindow show);
+
+// The same for a command line that is already split (for example a registered
+// command whose "%1" was replaced inside one argument).
+int WinExecArgv(const std::vector<std::string>& argv, ShowWindow show);
+
+// Replaces the first "%1" of a registered command line by path after splitting,
+// inside the one argument that holds it, so a path with blanks, quotes or
+// semicolons stays one argument. Returns the argument vector.
+std::vector<std::string> SubstituteFirstPercentOne(std::string_view commandLine,
+                                                   std::string_view path);
+
+// Tests replace the starter to see what would run without running it. The hook
+// receives host argv; its return value is the WinExec result. Pass an empty
+// function to restore the real starter.
+using ProcessStarter = std::function<int(const std::vector<std::string>& hostArgv, ShowWindow)>;
+void SetProcessStarter(ProcessStarter starter);
+
+}  // namespace platform

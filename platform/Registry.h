@@ -1,0 +1,115 @@
+// The registry: a typed key store in <prefix>/registry.db (SQLite).
+//
+// Roots: HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER, HKEY_CLASSES_ROOT. Key and value
+// names compare case-insensitively (Windows-1252 upper case) and keep the case
+// first written. Values keep their type: string (REG_SZ), 32-bit integer
+// (REG_DWORD), anything else as bytes. The default (unnamed) value of a key has
+// the empty name.
+//
+// TRegistry is an accessor in the manner of the form library's registry class:
+// a root, a current key opened relative to the previous one, typed reads that
+// fail on a missing value or the other type, and writes. Names and string values
+// cross this interface as Windows-1252 and are stored as UTF-8.
+//
+// Two processes may use the store at once: WAL journal, a busy timeout, one
+// transaction per write. A corrupt or unreadable database makes reads fail (so
+// callers take their defaults) and writes fail, with one line on standard error
+// per process, never a crash.
+//
+// A new store is seeded with the machine values the programs read: ProgramFilesDir,
+// the Shell Folders "Programs" and "Fonts", the .htm and .chm associations (only
+// when a viewer exists on this machine: xdg-open, xchm) and OLE EnableDCOM = "Y".
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+enum class RootKey { LocalMachine, CurrentUser, ClassesRoot };
+
+// "HKEY_LOCAL_MACHINE" / "HKLM" and so on, case-insensitive; nullopt otherwise.
+std::optional<RootKey> ParseRootKey(std::string_view name);
+const char* RootKeyName(RootKey root);
+
+enum class RegDataType { None = 0, String = 1, Binary = 3, Integer = 4 };
+
+struct RegValue {
+    std::string name;  // Windows-1252, case as first written
+    RegDataType type = RegDataType::None;
+    std::string data;  // string values: Windows-1252 text; integers: decimal; binary: raw bytes
+    int32_t integer = 0;
+};
+
+// Raised by the typed reads and by writes, as the form library's accessor does.
+class ERegistryException : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+enum class RegAccess { Read, ReadWrite };
+
+class TRegistry {
+public:
+    explicit TRegistry(RootKey root = RootKey::CurrentUser, RegAccess access = RegAccess::ReadWrite);
+    ~TRegistry();
+    TRegistry(const TRegistry&) = delete;
+    TRegistry& operator=(const TRegistry&) = delete;
+
+    RootKey RootKey_() const { return FRoot; }
+    void SetRootKey(RootKey root);
+    // The path of the current key below the root ("SOFTWARE\CrossWord Zemble"), or
+    // empty at the root.
+    const std::string& CurrentPath() const { return FCurrentPath; }
+
+    // Opens a key relative to the current one (a leading backslash: relative to the
+    // root). With canCreate the missing keys are created (needs ReadWrite access).
+    // False when the key does not exist and may not be created, or on any error.
+    bool OpenKey(std::string_view key, bool canCreate);
+    bool OpenKeyReadOnly(std::string_view key);
+    void CloseKey();
+
+    bool KeyExists(std::string_view key);
+    bool ValueExists(std::string_view name);
+    bool CreateKey(std::string_view key);
+    // Deletes a key with its subkeys and values. False when it does not exist.
+    bool DeleteKey(std::string_view key);
+    bool DeleteValue(std::string_view name);
+
+    RegDataType GetDataType(std::string_view name);
+    std::vector<std::string> GetKeyNames();
+    std::vector<std::string> GetValueNames();
+
+    // Typed reads: throw ERegistryException when no key is open, the value is
+    // missing or it has the other type.
+    std::string ReadString(std::string_view name);
+    int32_t ReadInteger(std::string_view name);
+    // Writes replace the value and its type. Throw ERegistryException on failure
+    // (no key open, read-only access, database error).
+    void WriteString(std::string_view name, std::string_view value);
+    void WriteInteger(std::string_view name, int32_t value);
+    void WriteBinary(std::string_view name, std::string_view bytes);
+
+    // Every value of the current key with its type (for export).
+    std::vector<RegValue> ReadValues();
+
+private:
+    RootKey FRoot;
+    RegAccess FAccess;
+    std::string FCurrentPath;
+    bool FKeyOpen = false;
+    int64_t FKeyId = -1;
+};
+
+// Runs fn inside one write transaction of the store (for tools that must write a
+// whole file or nothing). Returns false, with nothing written, when fn throws or
+// the commit fails.
+bool RegistryTransaction(const std::function<void()>& fn);
+
+}  // namespace platform

@@ -1,0 +1,50 @@
+// Language codes, the program's own folder, the Windows version test and the
+// launching of the compiled HTML help, shared by the solver and the setup.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace shared {
+
+// Windows primary language identifiers. Every choice tests 6, 7 and 10 and takes
+// any other value as English; 9 is the default wherever a code cannot be read.
+constexpr int kLangDanish = 6;
+constexpr int kLangGerman = 7;
+constexpr int kLangEnglish = 9;
+constexpr int kLangSpanish = 10;
+constexpr int kLangSwedish = 29;
+
+// Sets the three codes to 9, then reads "MainLanguage", "HelpLanguage" and
+// "DictionaryLanguage" of Tarvix\Language in this order; the first value that
+// cannot be read ends the reading.
+void LoadLanguageCodes();
+int GetMainLanguage();
+int GetHelpLanguage();
+int GetDictionaryLanguage();
+void SetDictionaryLanguage(int code);
+// Forgets the loaded codes (all back to -1), so the next getter reads again.
+void ResetLanguageCodes();
+
+// The help file of a language code: "Rizov.chm", "Riredez.chm", "Revodazo.chm",
+// "Tarvix.chm" for any other code.
+std::string HelpFileName(int languageCode);
+
+// The running program's folder, with its trailing backslash (Windows form).
+std::string GetProgramDir();
+
+bool IsWin2000OrLater();
+
+// The application's help-file name, which the main window sets at creation
+// (program folder + help file of the main language). ShowHelp opens it.
+void SetApplicationHelpFile(const std::string& path);
+const std::string& ApplicationHelpFile();
+
+void ShowHelp();
+void RunChmCommand(std::string_view path);
+std::string FindChmViewer();
+std::string DropFirstWord(std::string_view text);
+// The first word of a command line as FindChmViewer takes it.
+std::string FirstWordOfCommand(std::string_view commandLine);
+
+}  // namespace shared
