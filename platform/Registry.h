@@ -17,8 +17,9 @@
 // per process, never a crash.
 //
 // A new store is seeded with the machine values the programs read: ProgramFilesDir,
-// the Shell Folders "Programs" and "Fonts", the .htm and .chm associations (only
-// when a viewer exists on this machine: xdg-open, xchm) and OLE EnableDCOM = "Y".
+// the (empty) Fonts key below it, the Shell Folders "Programs" and "Fonts", the
+// .htm and .chm associations (only when a viewer exists on this machine: xdg-open,
+// xchm, found in PATH) and OLE EnableDCOM = "Y".
 #pragma once
 
 #include <cstdint>
@@ -49,57 +50,77 @@ struct RegValue {
 
 // Raised by the typed reads and by writes, as the form library's accessor does.
 class ERegistryException : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 enum class RegAccess { Read, ReadWrite };
 
 class TRegistry {
-public:
-    explicit TRegistry(RootKey root = RootKey::CurrentUser, RegAccess access = RegAccess::ReadWrite);
+  public:
+    explicit TRegistry(RootKey root = RootKey::CurrentUser,
+                       RegAccess access = RegAccess::ReadWrite);
     ~TRegistry();
     TRegistry(const TRegistry&) = delete;
     TRegistry& operator=(const TRegistry&) = delete;
 
     RootKey RootKey_() const { return FRoot; }
+    // Changing the root closes the current key.
     void SetRootKey(RootKey root);
-    // The path of the current key below the root ("SOFTWARE\CrossWord Zemble"), or
-    // empty at the root.
+    RegAccess Access() const { return FAccess; }
+    // The path of the current key below the root ("SOFTWARE\CrossWord Zemble"), in
+    // the case the names were first written, or empty at the root.
     const std::string& CurrentPath() const { return FCurrentPath; }
 
     // Opens a key relative to the current one (a leading backslash: relative to the
-    // root). With canCreate the missing keys are created (needs ReadWrite access).
-    // False when the key does not exist and may not be created, or on any error.
+    // root); empty parts of the path are skipped. With canCreate the missing keys
+    // are created, in one transaction (needs ReadWrite access). False when the key
+    // does not exist and may not be created, or on any error.
     bool OpenKey(std::string_view key, bool canCreate);
     bool OpenKeyReadOnly(std::string_view key);
+    // Back to the root. With no key open, every operation works on the root
+    // itself, as the form library's accessor does.
     void CloseKey();
 
     bool KeyExists(std::string_view key);
     bool ValueExists(std::string_view name);
+    // Creates the key path (relative as in OpenKey) without opening it; true when
+    // it exists afterwards.
     bool CreateKey(std::string_view key);
-    // Deletes a key with its subkeys and values. False when it does not exist.
+    // Deletes a key with its subkeys and values. False when it does not exist, is
+    // a root, or the access is read-only.
     bool DeleteKey(std::string_view key);
     bool DeleteValue(std::string_view name);
 
+    // RegDataType::None when the value is missing or the store cannot be read.
     RegDataType GetDataType(std::string_view name);
+    // Subkeys sorted without regard to case; values in the order first written.
     std::vector<std::string> GetKeyNames();
     std::vector<std::string> GetValueNames();
 
-    // Typed reads: throw ERegistryException when no key is open, the value is
-    // missing or it has the other type.
+    // Typed reads: throw ERegistryException when the value is missing, has another
+    // type, or the store cannot be read.
     std::string ReadString(std::string_view name);
     int32_t ReadInteger(std::string_view name);
-    // Writes replace the value and its type. Throw ERegistryException on failure
-    // (no key open, read-only access, database error).
+    std::string ReadBinary(std::string_view name);
+    // One value with its type; nullopt when missing; throws when the store cannot
+    // be read.
+    std::optional<RegValue> GetValue(std::string_view name);
+    // Writes replace the value and its type; a new value keeps the name's case as
+    // given, an existing one keeps its first case. Throw ERegistryException on
+    // failure (read-only access, the key deleted meanwhile, database error).
     void WriteString(std::string_view name, std::string_view value);
     void WriteInteger(std::string_view name, int32_t value);
     void WriteBinary(std::string_view name, std::string_view bytes);
 
-    // Every value of the current key with its type (for export).
+    // Every value of the current key with its type (for export); empty on error.
     std::vector<RegValue> ReadValues();
 
-private:
+  private:
+    int64_t CurrentId() const;
+    bool Resolve(std::string_view key, bool create, int64_t& id, std::string& path);
+    void Put(std::string_view name, RegDataType type, int32_t integer, std::string_view bytes);
+
     RootKey FRoot;
     RegAccess FAccess;
     std::string FCurrentPath;
@@ -108,8 +129,9 @@ private:
 };
 
 // Runs fn inside one write transaction of the store (for tools that must write a
-// whole file or nothing). Returns false, with nothing written, when fn throws or
-// the commit fails.
+// whole file or nothing); accessors used inside fn join it. Returns false, with
+// nothing of fn written, when the store cannot be used, fn throws, or the commit
+// fails. Nested calls become savepoints of the outer transaction.
 bool RegistryTransaction(const std::function<void()>& fn);
 
 }  // namespace platform

@@ -25,12 +25,12 @@ inline constexpr const char* kProductKey = "SOFTWARE\\CrossWord Zemble";
 
 std::string ReadProductString(std::string_view product, std::string_view section,
                               std::string_view name);
-void WriteProductString(std::string_view product, std::string_view section,
-                        std::string_view name, std::string_view value);
+void WriteProductString(std::string_view product, std::string_view section, std::string_view name,
+                        std::string_view value);
 int32_t ReadProductInteger(std::string_view product, std::string_view section,
                            std::string_view name);
-void WriteProductInteger(std::string_view product, std::string_view section,
-                         std::string_view name, int32_t value);
+void WriteProductInteger(std::string_view product, std::string_view section, std::string_view name,
+                         int32_t value);
 
 // Setup only: the default value of HKEY_CLASSES_ROOT\key\subkey, creating keys.
 void WriteClassesDefault(std::string_view key, std::string_view subkey, std::string_view value);

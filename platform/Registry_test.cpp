@@ -1,0 +1,379 @@
+#include "platform/Registry.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/testsupport/TempPrefix.h"
+
+namespace {
+
+using platform::ERegistryException;
+using platform::RegAccess;
+using platform::RegDataType;
+using platform::RootKey;
+using platform::TRegistry;
+
+// PATH for the life of a test, so the seeded associations see only chosen viewers.
+class ScopedPath {
+  public:
+    explicit ScopedPath(const std::string& value) {
+        if (const char* old = std::getenv("PATH")) FOld = old;
+        setenv("PATH", value.c_str(), 1);
+    }
+    ~ScopedPath() { setenv("PATH", FOld.c_str(), 1); }
+
+  private:
+    std::string FOld;
+};
+
+void MakeExecutable(const std::string& path) {
+    testsupport::WriteHostFile(path, "#!/bin/sh\n");
+    chmod(path.c_str(), 0755);
+}
+
+std::string ReadDefault(RootKey root, const std::string& key) {
+    TRegistry reg(root, RegAccess::Read);
+    if (!reg.OpenKey(key, false)) return "<missing key>";
+    if (!reg.ValueExists("")) return "<missing value>";
+    return reg.ReadString("");
+}
+
+class RegistryTest : public ::testing::Test {
+  protected:
+    testsupport::TempPrefix FPrefix;
+};
+
+TEST_F(RegistryTest, NewStoreHoldsTheMachineValues) {
+    TRegistry lm(RootKey::LocalMachine, RegAccess::Read);
+    ASSERT_TRUE(lm.OpenKey("SOFTWARE\\Microsoft\\Windows\\CurrentVersion", false));
+    EXPECT_EQ(lm.ReadString("ProgramFilesDir"), "C:\\Program Files");
+    EXPECT_TRUE(lm.KeyExists("Fonts"));
+    ASSERT_TRUE(lm.OpenKey("\\SOFTWARE\\MICROSOFT\\OLE", false));
+    EXPECT_EQ(lm.ReadString("EnableDCOM"), "Y");
+
+    TRegistry cu(RootKey::CurrentUser, RegAccess::Read);
+    ASSERT_TRUE(
+        cu.OpenKey("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders", false));
+    std::string programs = cu.ReadString("Programs");
+    EXPECT_EQ(programs.rfind("C:\\users\\", 0), 0u) << programs;
+    EXPECT_TRUE(programs.ends_with("\\Start Menu\\Programs")) << programs;
+    EXPECT_EQ(cu.ReadString("Fonts"), "C:\\windows\\Fonts");
+}
+
+TEST(RegistrySeed, AssociationsOnlyForViewersThatExist) {
+    testsupport::TempPrefix prefix;
+    MakeExecutable(prefix.Scratch() + "/bin/xchm");
+    testsupport::WriteHostFile(prefix.Scratch() + "/bin/xdg-open", "not executable");
+    ScopedPath path(prefix.Scratch() + "/bin");
+
+    EXPECT_EQ(ReadDefault(RootKey::ClassesRoot, ".chm"), "chm.file");
+    std::string winBin = "Z:" + prefix.Scratch() + "/bin";
+    std::replace(winBin.begin(), winBin.end(), '/', '\\');
+    EXPECT_EQ(ReadDefault(RootKey::ClassesRoot, "chm.file\\shell\\open\\command"),
+              "\"" + winBin + "\\xchm\" \"%1\"");
+    EXPECT_EQ(ReadDefault(RootKey::ClassesRoot, ".htm"), "<missing key>");
+    EXPECT_EQ(ReadDefault(RootKey::ClassesRoot, "htmlfile"), "<missing key>");
+}
+
+TEST(RegistrySeed, NoViewerNoAssociation) {
+    testsupport::TempPrefix prefix;
+    ScopedPath path(prefix.Scratch());
+    EXPECT_EQ(ReadDefault(RootKey::ClassesRoot, ".chm"), "<missing key>");
+    EXPECT_EQ(ReadDefault(RootKey::ClassesRoot, ".htm"), "<missing key>");
+}
+
+TEST_F(RegistryTest, NamesIgnoreCaseAndKeepTheirFirstCase) {
+    TRegistry reg(RootKey::LocalMachine);
+    ASSERT_TRUE(reg.OpenKey("SOFTWARE\\CrossWord Zemble\\\xC4rger", true));  // Ärger
+    reg.WriteString("MainValue", "one");
+    reg.WriteString("MAINVALUE", "two");  // the same value; its name keeps "MainValue"
+
+    TRegistry other(RootKey::LocalMachine, RegAccess::Read);
+    ASSERT_TRUE(other.OpenKey("software\\CROSSWORD ZEMBLE\\\xE4RGER", false));  // ärger
+    EXPECT_EQ(other.CurrentPath(), "SOFTWARE\\CrossWord Zemble\\\xC4rger");
+    EXPECT_EQ(other.GetValueNames(), std::vector<std::string>{"MainValue"});
+    EXPECT_EQ(other.ReadString("mainvalue"), "two");
+    ASSERT_TRUE(other.OpenKey("\\Software", false));
+    EXPECT_EQ(other.CurrentPath(), "SOFTWARE");
+}
+
+TEST_F(RegistryTest, ValuesKeepTheirType) {
+    TRegistry reg(RootKey::CurrentUser);
+    ASSERT_TRUE(reg.OpenKey("Types", true));
+    reg.WriteString("Text", "12");
+    reg.WriteInteger("Number", -4347);
+    const std::string bytes("\x00\xFF\x80q", 4);
+    reg.WriteBinary("Bytes", bytes);
+    reg.WriteString("Euro", "\x80 5");  // Windows-1252 euro sign, stored as UTF-8
+
+    EXPECT_EQ(reg.ReadString("Text"), "12");
+    EXPECT_EQ(reg.ReadInteger("Number"), -4347);
+    EXPECT_EQ(reg.ReadBinary("Bytes"), bytes);
+    EXPECT_EQ(reg.ReadString("Euro"), "\x80 5");
+    EXPECT_EQ(reg.GetDataType("Number"), RegDataType::Integer);
+    EXPECT_EQ(reg.GetDataType("Nothing"), RegDataType::None);
+
+    EXPECT_THROW(reg.ReadInteger("Text"), ERegistryException);
+    EXPECT_THROW(reg.ReadString("Number"), ERegistryException);
+    EXPECT_THROW(reg.ReadString("Bytes"), ERegistryException);
+    EXPECT_THROW(reg.ReadString("Nothing"), ERegistryException);
+
+    // A write replaces the type with the value.
+    reg.WriteInteger("Text", 12);
+    EXPECT_EQ(reg.ReadInteger("Text"), 12);
+    EXPECT_THROW(reg.ReadString("Text"), ERegistryException);
+}
+
+TEST_F(RegistryTest, KeysOpenRelativeToTheCurrentOne) {
+    TRegistry reg(RootKey::CurrentUser);
+    ASSERT_TRUE(reg.OpenKey("A", true));
+    ASSERT_TRUE(reg.OpenKey("B\\\\C\\", true));  // empty parts are skipped
+    EXPECT_EQ(reg.CurrentPath(), "A\\B\\C");
+    EXPECT_FALSE(reg.OpenKey("Missing", false));
+    EXPECT_EQ(reg.CurrentPath(), "A\\B\\C");  // a failed open keeps the current key
+    ASSERT_TRUE(reg.OpenKey("\\A", false));
+    EXPECT_EQ(reg.CurrentPath(), "A");
+    EXPECT_TRUE(reg.KeyExists("B\\C"));
+    EXPECT_FALSE(reg.OpenKey(std::string(256, 'k'), true));
+
+    // Roots are separate trees.
+    TRegistry lm(RootKey::LocalMachine);
+    EXPECT_FALSE(lm.OpenKey("A", false));
+}
+
+TEST_F(RegistryTest, ReadAccessNeitherCreatesNorWrites) {
+    {
+        TRegistry writer(RootKey::LocalMachine);
+        ASSERT_TRUE(writer.OpenKey("SOFTWARE\\Kept", true));
+        writer.WriteString("v", "x");
+    }
+    TRegistry reg(RootKey::LocalMachine, RegAccess::Read);
+    EXPECT_FALSE(reg.OpenKey("SOFTWARE\\New", true));
+    EXPECT_FALSE(reg.CreateKey("SOFTWARE\\New"));
+    ASSERT_TRUE(reg.OpenKey("SOFTWARE\\Kept", true));
+    EXPECT_EQ(reg.ReadString("v"), "x");
+    EXPECT_THROW(reg.WriteString("v", "y"), ERegistryException);
+    EXPECT_FALSE(reg.DeleteValue("v"));
+    EXPECT_FALSE(reg.DeleteKey("\\SOFTWARE\\Kept"));
+    EXPECT_EQ(reg.ReadString("v"), "x");
+    EXPECT_FALSE(TRegistry(RootKey::LocalMachine).KeyExists("SOFTWARE\\New"));
+}
+
+TEST_F(RegistryTest, DeleteKeyTakesTheWholeSubtree) {
+    TRegistry reg(RootKey::CurrentUser);
+    ASSERT_TRUE(reg.OpenKey("Top\\Mid\\Leaf", true));
+    reg.WriteString("deep", "1");
+    ASSERT_TRUE(reg.OpenKey("\\Top", false));
+    reg.WriteInteger("shallow", 1);
+    ASSERT_TRUE(reg.OpenKey("\\Top\\Zed", true));
+    ASSERT_TRUE(reg.OpenKey("\\Top\\alpha", true));
+    reg.CloseKey();
+
+    ASSERT_TRUE(reg.OpenKey("Top", false));
+    EXPECT_EQ(reg.GetKeyNames(), (std::vector<std::string>{"alpha", "Mid", "Zed"}));
+
+    TRegistry holder(RootKey::CurrentUser);
+    ASSERT_TRUE(holder.OpenKey("Top\\Mid\\Leaf", false));
+
+    reg.CloseKey();
+    EXPECT_TRUE(reg.DeleteKey("top"));
+    EXPECT_FALSE(reg.KeyExists("Top"));
+    EXPECT_FALSE(reg.DeleteKey("Top"));
+    EXPECT_FALSE(reg.DeleteKey(""));  // the root stays
+    EXPECT_FALSE(reg.DeleteKey("\\"));
+
+    // An accessor still at a deleted key finds nothing and cannot write there.
+    EXPECT_FALSE(holder.ValueExists("deep"));
+    EXPECT_THROW(holder.WriteString("deep", "2"), ERegistryException);
+    EXPECT_FALSE(holder.OpenKey("Below", true));
+
+    // Recreating gives an empty key.
+    ASSERT_TRUE(reg.OpenKey("Top\\Mid\\Leaf", true));
+    EXPECT_TRUE(reg.GetValueNames().empty());
+}
+
+TEST_F(RegistryTest, DeleteValueAndValueOrder) {
+    TRegistry reg(RootKey::CurrentUser);
+    ASSERT_TRUE(reg.OpenKey("Order", true));
+    for (const char* name : {"zeta", "Alpha", "", "mid"}) reg.WriteString(name, name);
+    reg.WriteString("ALPHA", "again");  // rewriting keeps the place
+    EXPECT_EQ(reg.GetValueNames(), (std::vector<std::string>{"zeta", "Alpha", "", "mid"}));
+    EXPECT_TRUE(reg.DeleteValue("ZETA"));
+    EXPECT_FALSE(reg.DeleteValue("zeta"));
+    EXPECT_TRUE(reg.DeleteValue(""));
+    EXPECT_EQ(reg.GetValueNames(), (std::vector<std::string>{"Alpha", "mid"}));
+}
+
+TEST_F(RegistryTest, TransactionWritesAllOrNothing) {
+    EXPECT_FALSE(platform::RegistryTransaction([] {
+        TRegistry reg(RootKey::LocalMachine);
+        ASSERT_TRUE(reg.OpenKey("SOFTWARE\\Tx\\Deep", true));
+        reg.WriteString("a", "1");
+        throw std::runtime_error("bad line");
+    }));
+    EXPECT_FALSE(TRegistry(RootKey::LocalMachine).KeyExists("SOFTWARE\\Tx"));
+
+    EXPECT_TRUE(platform::RegistryTransaction([] {
+        TRegistry reg(RootKey::LocalMachine);
+        ASSERT_TRUE(reg.OpenKey("SOFTWARE\\Tx", true));
+        reg.WriteString("a", "1");
+        // A failing inner part is undone alone.
+        EXPECT_FALSE(platform::RegistryTransaction([&] {
+            reg.WriteString("b", "2");
+            throw ERegistryException("inner");
+        }));
+        reg.WriteString("c", "3");
+    }));
+    TRegistry reg(RootKey::LocalMachine, RegAccess::Read);
+    ASSERT_TRUE(reg.OpenKey("SOFTWARE\\Tx", false));
+    EXPECT_EQ(reg.GetValueNames(), (std::vector<std::string>{"a", "c"}));
+}
+
+// Waits for a child and returns its exit status (or -1).
+int WaitChild(pid_t pid) {
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+TEST_F(RegistryTest, TwoProcessesWritingAtOnceLoseNothing) {
+    constexpr int kValues = 1000;
+    {
+        TRegistry reg(RootKey::LocalMachine);
+        ASSERT_TRUE(reg.OpenKey("SOFTWARE\\Race", true));
+    }
+    int gate[2];
+    ASSERT_EQ(pipe(gate), 0);
+    std::vector<pid_t> children;
+    for (int p = 0; p < 2; ++p) {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(gate[1]);
+            char c;
+            if (read(gate[0], &c, 1) != 0) _exit(3);  // both start when the gate closes
+            int failures = 0;
+            for (int i = 0; i < kValues; ++i) {
+                try {
+                    // A fresh accessor per write, as the programs use them.
+                    TRegistry reg(RootKey::LocalMachine);
+                    if (!reg.OpenKey("SOFTWARE\\Race", false)) {
+                        ++failures;
+                        continue;
+                    }
+                    reg.WriteInteger("p" + std::to_string(p) + "_" + std::to_string(i), i);
+                    reg.WriteInteger("Shared", p);
+                } catch (...) {
+                    ++failures;
+                }
+            }
+            _exit(failures == 0 ? 0 : 1);
+        }
+        children.push_back(pid);
+    }
+    close(gate[0]);
+    close(gate[1]);
+    for (pid_t pid : children) EXPECT_EQ(WaitChild(pid), 0);
+
+    TRegistry reg(RootKey::LocalMachine, RegAccess::Read);
+    ASSERT_TRUE(reg.OpenKey("SOFTWARE\\Race", false));
+    std::vector<std::string> names = reg.GetValueNames();
+    EXPECT_EQ(names.size(), static_cast<size_t>(2 * kValues + 1));
+    for (int p = 0; p < 2; ++p)
+        for (int i = 0; i < kValues; i += 97)
+            EXPECT_EQ(reg.ReadInteger("p" + std::to_string(p) + "_" + std::to_string(i)), i);
+}
+
+class BrokenStoreTest : public RegistryTest {
+  protected:
+    void SetUp() override {
+        testsupport::WriteHostFile(FPrefix.Path() + "/registry.db",
+                                   std::string(8192, '\x5A') + "not a database");
+    }
+};
+
+TEST_F(BrokenStoreTest, ReadersFailWritersLoseTheirWrites) {
+    TRegistry reg(RootKey::LocalMachine);
+    EXPECT_FALSE(reg.OpenKey("SOFTWARE", false));
+    EXPECT_FALSE(reg.OpenKey("SOFTWARE\\New", true));
+    EXPECT_FALSE(reg.ValueExists("x"));
+    EXPECT_THROW(reg.ReadString("x"), ERegistryException);
+    EXPECT_THROW(reg.WriteString("x", "y"), ERegistryException);
+    EXPECT_TRUE(reg.GetKeyNames().empty());
+    EXPECT_FALSE(platform::RegistryTransaction([] {}));
+    // The garbage stays as it was: nothing overwrote the user's file.
+    EXPECT_EQ(testsupport::ReadHostFile(FPrefix.Path() + "/registry.db").size(), 8192u + 14u);
+}
+
+TEST_F(BrokenStoreTest, OneLineOnStandardErrorPerProcess) {
+    const std::string errFile = FPrefix.Scratch() + "/stderr.txt";
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        int fd = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0 || dup2(fd, 2) < 0) _exit(3);
+        for (int i = 0; i < 5; ++i) {
+            TRegistry reg(RootKey::LocalMachine);
+            reg.OpenKey("SOFTWARE", true);
+            try {
+                reg.WriteString("x", "y");
+            } catch (const ERegistryException&) {
+            }
+        }
+        _exit(0);
+    }
+    ASSERT_EQ(WaitChild(pid), 0);
+    std::string text = testsupport::ReadHostFile(errFile);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    EXPECT_NE(text.find("registry.db"), std::string::npos) << text;
+}
+
+TEST_F(RegistryTest, ForeignDatabaseIsNotUsed) {
+    // A valid SQLite file of another program must neither be used nor changed.
+    {
+        TRegistry reg(RootKey::LocalMachine);
+        ASSERT_TRUE(reg.OpenKey("SOFTWARE", false));
+    }
+    const std::string db = FPrefix.Path() + "/registry.db";
+    for (const char* suffix : {"", "-wal", "-shm"}) unlink((db + suffix).c_str());
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(db.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "CREATE TABLE t(x)", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    TRegistry reg(RootKey::LocalMachine);
+    EXPECT_FALSE(reg.OpenKey("SOFTWARE", false));
+    EXPECT_THROW(reg.WriteString("x", "y"), ERegistryException);
+}
+
+TEST_F(RegistryTest, RemovedStoreIsCreatedAgain) {
+    {
+        TRegistry reg(RootKey::CurrentUser);
+        ASSERT_TRUE(reg.OpenKey("Gone", true));
+    }
+    const std::string db = FPrefix.Path() + "/registry.db";
+    for (const char* suffix : {"", "-wal", "-shm"}) unlink((db + suffix).c_str());
+    TRegistry reg(RootKey::CurrentUser);
+    EXPECT_FALSE(reg.KeyExists("Gone"));
+    TRegistry lm(RootKey::LocalMachine, RegAccess::Read);
+    EXPECT_TRUE(lm.OpenKey("SOFTWARE\\MICROSOFT\\OLE", false));  // seeded again
+}
+
+TEST(RegistryRoots, ParseAndName) {
+    EXPECT_EQ(platform::ParseRootKey("hklm"), RootKey::LocalMachine);
+    EXPECT_EQ(platform::ParseRootKey("HKEY_CURRENT_USER"), RootKey::CurrentUser);
+    EXPECT_EQ(platform::ParseRootKey("Hkcr"), RootKey::ClassesRoot);
+    EXPECT_EQ(platform::ParseRootKey("HKU"), std::nullopt);
+    EXPECT_EQ(platform::ParseRootKey(""), std::nullopt);
+    EXPECT_STREQ(platform::RootKeyName(RootKey::ClassesRoot), "HKEY_CLASSES_ROOT");
+}
+
+}  // namespace
