@@ -7,7 +7,8 @@
 //   * A drive letter maps through <prefix>/dosdevices/<letter>: (a symlink).
 //   * Each component is matched exactly, else case-insensitively among the
 //     existing entries; components that do not exist keep their spelling.
-//   * A UNC path (\\server\share) or an unmapped drive has no host path.
+//   * A UNC path (\\server\share) or an unmapped drive has no host path, and
+//     neither has a name holding a character Windows forbids (: * ? " < > |).
 //   * A relative path is taken relative to the host's current directory, its
 //     components matched in the same way.
 #pragma once
@@ -15,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -26,6 +28,13 @@ std::optional<std::string> WindowsToHost(std::string_view winPath);
 // it (so z: covers everything). Relative host paths are made absolute first.
 std::optional<std::string> HostToWindows(std::string_view hostPath);
 
+// The drive letters that are mapped (upper case, in order): the symlinks in
+// <prefix>/dosdevices, for drive lists.
+std::vector<char> MappedDrives();
+// Host directory of a drive letter (its symlink's target, resolved when it exists),
+// or nullopt when the drive is not mapped.
+std::optional<std::string> DriveHostRoot(char letter);
+
 // Full path of the running program, in Windows form ("Z:\usr\bin\tarvix").
 std::string GetModuleFileName();
 
@@ -34,10 +43,13 @@ std::string GetModuleFileName();
 std::string GetCurrentDirectory();
 
 // Full-path expansion in the manner of GetFullPathName: a relative path is joined
-// to currentDir (a Windows path), a path starting with a backslash to the current
-// drive, "X:name" to the root of drive X; "." and ".." components are resolved
-// (".." never climbs above the root); forward slashes count as backslashes; runs of
-// separators collapse. The trailing backslash of the input is kept.
+// to currentDir (a Windows path; the process's current directory when it is not
+// one), a path starting with a backslash to the current drive, "X:name" to
+// currentDir when X is its drive and to the root of X otherwise. "." and ".."
+// components are resolved (".." never climbs above the root); forward slashes
+// count as backslashes; runs of separators collapse. The trailing backslash of
+// the input is kept and a root always has one ("C:\"). An empty path gives an
+// empty result, as the Win32 call fails.
 std::string ExpandFullPath(std::string_view path, std::string_view currentDir);
 
 // The drive part of a path: "C:" for "C:\x", "\\server\share" for a UNC path,

@@ -14,20 +14,25 @@ namespace platform {
 enum class ShowWindow { Hide = 0, Normal = 1, Minimized = 2, Maximized = 3 };
 
 // Splits a command line by the Windows rules: blanks and tabs separate words,
-// double quotes group (and are removed), backslashes are literal.
+// double quotes group (and are removed; "" is an empty word), backslashes are literal.
 std::vector<std::string> SplitCommandLine(std::string_view commandLine);
 
 // Results of WinExec: 32 or more on success; kErrorFileNotFound when the program
 // does not exist; other values below 32 for other failures.
 constexpr int kWinExecOk = 33;
+constexpr int kErrorOutOfResources = 0;  // no memory or process slot
 constexpr int kErrorFileNotFound = 2;
-constexpr int kErrorPathNotFound = 3;
-constexpr int kErrorBadFormat = 11;
+constexpr int kErrorPathNotFound = 3;  // its folder is missing, or its drive unmapped
+constexpr int kErrorAccessDenied = 5;  // not executable
+constexpr int kErrorBadFormat = 11;    // not a program this system can run
+constexpr int kErrorGeneralFailure = 31;
 
 // Splits the command line, translates the program and every argument that is an
 // absolute Windows path ("X:\..." with a mapped drive) to host paths, and starts
 // the program detached with posix_spawn (the program is searched in PATH when it
-// is a bare name). A first word "start" (any case) starts the rest of the line.
+// is a bare name; a relative path is taken from the current directory). Arguments
+// are converted to UTF-8. A first word "start" (any case) starts the rest of the
+// line. The show state is passed to a test starter and otherwise ignored.
 int WinExec(std::string_view commandLine, ShowWindow show);
 
 // The same for a command line that is already split (for example a registered
