@@ -1,0 +1,340 @@
+// The solver's main window frmMain: up to seven result tabs, each with an input
+// line, a row of letter cells and a Search button over a memo of the words found;
+// the synonyms panel right of a draggable splitter; the toolbar, the status strip
+// and the main menu.
+//
+// Geometry follows fixed rules rather than Qt layouts (FormResize, TopPanelResize,
+// the splitter drag), so the window behaves the same whatever the style.
+//
+// Keys: the window filters every key event addressed to itself or one of its
+// controls before the control sees it (FormKeyDown, FormKeyPress), and then the
+// input lines' own filter (EditKeyPress) upper-cases and checks typed characters
+// against the open dictionary's alphabet.
+//
+// A search runs synchronously on the GUI thread (RunSearch). While it runs, an
+// application-wide filter keeps the event queue moving every ~20 ms: key presses
+// are swallowed (Escape asks the scan to stop), mouse input and close requests
+// are held back and delivered after the run, paint and resize go through.
+#pragma once
+
+#include <QEvent>
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "solver/app/Settings.h"
+#include "solver/engine/Dictionary.h"
+#include "solver/engine/Mask.h"
+#include "solver/engine/WordLinks.h"
+
+class QAction;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+class QTimer;
+class QToolButton;
+class TLetInputScrollBox;
+
+// The virtual key code of the last key-down event the main window saw.
+extern int LastKeyDown;
+
+// The demonstration mode, decided from the command line at start.
+bool DemoModeOn();
+void SetDemoMode(bool on);
+
+// FontDialog1: the font dialog with the font it starts from and hands back.
+class TFontDialog : public QObject {
+    Q_OBJECT
+
+  public:
+    explicit TFontDialog(QObject* parent) : QObject(parent) {}
+    app::FontSpec Font;
+    // Runs the dialog (through app::CurrentAppDialogs); true when confirmed.
+    bool Execute(QWidget* parent);
+};
+
+// PrintDialog1: the printer choice before printing the results.
+class TPrintDialog : public QObject {
+    Q_OBJECT
+
+  public:
+    explicit TPrintDialog(QObject* parent) : QObject(parent) {}
+    bool Execute(QWidget* parent);
+};
+
+// The event filter of a running search, installed application-wide for the run's
+// lifetime: key presses are swallowed (Escape sets abort), mouse input is held
+// back and re-posted when the filter goes, so no click is lost and none acts in the
+// middle of a scan; everything else (paint, resize, timers) goes through.
+class SearchRunFilter : public QObject {
+  public:
+    explicit SearchRunFilter(bool& abort);
+    ~SearchRunFilter() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    int HeldCount() const { return static_cast<int>(FHeld.size()); }
+
+  private:
+    struct Held {
+        QPointer<QObject> receiver;
+        std::unique_ptr<QEvent> event;
+    };
+    bool& FAbort;
+    std::vector<Held> FHeld;
+};
+
+class TfrmMain : public QMainWindow {
+    Q_OBJECT
+
+  public:
+    static constexpr int kPageCount = 7;
+
+    // The client size the window is built at before it is maximised.
+    static constexpr int kDesignedClientWidth = 613;
+    static constexpr int kDesignedClientHeight = 418;
+
+    // Builds the window at a client width (the designed one, or the screen's when
+    // the program starts maximised) and the designed height, and runs FormCreate
+    // (which loads the settings and opens the dictionary). The window is not shown.
+    explicit TfrmMain(QWidget* parent = nullptr, int initialClientWidth = kDesignedClientWidth);
+    // Runs FormDestroy unless it ran already.
+    ~TfrmMain() override;
+
+    // --- Controls ---------------------------------------------------------------
+    QWidget* Panel5 = nullptr;
+    QToolButton* spdbtnFont = nullptr;
+    QToolButton* sbPrint = nullptr;
+    QToolButton* sbSynonyms = nullptr;
+    QToolButton* spbtnSearch = nullptr;
+    QToolButton* sbHelp = nullptr;
+    QToolButton* sbFirst = nullptr;
+    QToolButton* sbPrev = nullptr;
+    QToolButton* sbSort = nullptr;
+    QToolButton* sbNext = nullptr;
+    QToolButton* sbLast = nullptr;
+    QWidget* panBig = nullptr;
+    QWidget* panLeft = nullptr;
+    QFrame* panSplitter = nullptr;
+    QWidget* panRight = nullptr;
+    QWidget* panSynonyms = nullptr;
+    QLabel* lblSynonyms = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+    QFrame* pButtonPanel = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+    QPlainTextEdit* mmo2EscText = nullptr;
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* TabSheet1 = nullptr;
+    QWidget* TabSheet2 = nullptr;
+    QWidget* TabSheet3 = nullptr;
+    QWidget* TabSheet4 = nullptr;
+    QWidget* TabSheet6 = nullptr;
+    QWidget* TabSheet7 = nullptr;
+    QWidget* TabSheet8 = nullptr;
+    std::array<QWidget*, kPageCount> TabSheets{};  // in page order
+    QPushButton* bitbtnSeachImage = nullptr;
+    TFontDialog* FontDialog1 = nullptr;
+    TPrintDialog* PrintDialog1 = nullptr;
+    QTimer* Timer1 = nullptr;
+
+    // MainMenu1: submenus as QMenu (their menu actions carry the same name), the
+    // other items as QAction. Each item's Tag is its "tag" property.
+    QMenu* File1 = nullptr;
+    QAction* Print2 = nullptr;
+    QAction* Exit1 = nullptr;
+    QMenu* Language1 = nullptr;
+    QAction* Dansk1 = nullptr;
+    QAction* Engelsk1 = nullptr;
+    QMenu* Tysk1 = nullptr;
+    QAction* Crossworddictionary1 = nullptr;
+    QAction* Normal1 = nullptr;
+    QAction* Fransk1 = nullptr;
+    QAction* Spansk1 = nullptr;
+    QAction* Hollandsk1 = nullptr;
+    QAction* Norsk1 = nullptr;
+    QAction* Svensk1 = nullptr;
+    QAction* GermanCrossWord1 = nullptr;
+    QAction* Italiensk1 = nullptr;
+    QAction* GermanNormal1 = nullptr;
+    QAction* Svensk2 = nullptr;
+    QMenu* Instilling1 = nullptr;
+    QAction* Font1 = nullptr;
+    QMenu* ChooseNumOfWords = nullptr;
+    QAction* TenWords = nullptr;
+    QAction* TwentyWords = nullptr;
+    QAction* FiftyWords = nullptr;
+    QAction* N100Words1 = nullptr;
+    QAction* N200Words1 = nullptr;
+    QAction* N400Words1 = nullptr;
+    QMenu* Search1 = nullptr;
+    QAction* SimpleSearch1 = nullptr;
+    QAction* AdvancedSearch1 = nullptr;
+    QMenu* Synonyms1 = nullptr;
+    QAction* On1 = nullptr;
+    QAction* Off1 = nullptr;
+    QAction* Print1 = nullptr;
+    QMenu* Help1 = nullptr;
+    QAction* HelpTopics1 = nullptr;
+    QAction* N1 = nullptr;
+    QAction* About1 = nullptr;
+
+    // The controls BuildResultPages puts on a tab sheet; any may be absent.
+    struct TabControls {
+        QFrame* TopPanel = nullptr;
+        QLineEdit* Edit = nullptr;
+        TLetInputScrollBox* Row = nullptr;
+        QPushButton* Button = nullptr;
+    };
+    // The first panel on the sheet and, on it, the input line, the letter row and
+    // the button whose Tag is 0.
+    TabControls FindTabControls(QWidget* sheet) const;
+    // The results memo of a sheet, or null.
+    QPlainTextEdit* FindTabMemo(QWidget* sheet) const;
+    // The sheet of the active page.
+    QWidget* ActiveSheet() const;
+
+    // --- State ------------------------------------------------------------------
+    bool AdvancedMode = false;
+    int WordLimit = 20;
+    int TabsInUse = 1;
+    int CurrentTab = 0;
+    bool QuickStartEnabled = true;
+    int DictionaryNumber = 1;
+    int DictLanguageTag = app::kDefaultDictLanguageTag;
+    bool FirstActivation = true;
+    bool UseSynonymFile1 = true;
+    QString TextSearch, TextSynonyms, TextMoreWords, TextNoWords, TextAborted;
+    std::string SearchMask, CellMask;  // Windows-1252
+    engine::LetterSets SearchSets{}, CellSets{};
+    std::array<engine::WordLinkList, kPageCount> TabWordLinks;
+    engine::WordLinkList SynonymWordLinks;
+    int SynonymNextOffset = -1;
+    int SynonymGroupOffset = -1;
+
+    engine::Dictionary& Dictionary() { return *FDictionary; }
+    // The product title in the user-interface language (caption of the window and
+    // of its message boxes) and the application title.
+    const QString& ProductTitle() const { return FProductTitle; }
+    const QString& ApplicationTitle() const { return FApplicationTitle; }
+    // The result font as the search measures it (the window canvas's font).
+    const QFont& ResultFont() const { return FResultFont; }
+    const QColor& ResultColor() const { return FResultColor; }
+
+    // Set when the not-found box was cancelled: the program ends (the message loop
+    // stops as soon as it runs; main() does not start it).
+    bool TerminateRequested() const { return FTerminateRequested; }
+    // What ending the application does; main() and tests may replace it. The
+    // default stops the running event loop (or the next one to start).
+    static void SetTerminateHandler(std::function<void()> handler);
+    // Called where the quick-start window opens at the first activation.
+    std::function<void()> ShowQuickStart;
+
+    bool SearchRunning() const { return FSearching; }
+
+    // --- Operations -------------------------------------------------------------
+    void FormCreate();
+    void FormActivate();
+    void FormDestroy();
+    void FormResize();
+    void TopPanelResize();
+    void BuildResultPages();
+
+    // Keyboard routing; key is a Windows virtual key code, character Windows-1252.
+    // FormKeyDown returns true when the key was consumed.
+    bool FormKeyDown(int key);
+    void FormKeyPress(unsigned char character);
+    // The input lines' filter: the character to insert (upper-cased), or 0 to drop it.
+    unsigned char EditKeyPress(unsigned char character) const;
+
+    void panSplitterMouseDown(Qt::MouseButton button);
+    void panSplitterMouseMove(int x);
+    void panSplitterMouseUp(Qt::MouseButton button);
+
+    void RunSearch(bool beep, const std::string& mask, const engine::LetterSets& sets);
+    void OpenDictionary(const std::string& wordBase, const std::string& synonymBase1,
+                        const std::string& synonymBase2);
+    void SelectDictionary(int number);
+
+    void LoadSettings();
+    void SaveSettings();
+    void ApplyFont(const app::FontSpec& font);
+
+  public slots:
+    void TopButtonClick();
+    void PageControl1Change(int index);
+    void sbSynonymsClick();
+    void spbtnSearchClick();
+    void On1Click();
+    void Off1Click();
+    void Timer1Timer();
+    void Font1Click();
+    void spdbtnFontClick();
+    void HelpTopics1Click();
+    void sbHelpClick();
+    void TenWordsClick();
+    void Dansk1Click();
+    void Engelsk1Click();
+    void Spansk1Click();
+    void Svensk1Click();
+    void Svensk2Click();
+    void Crossworddictionary1Click();
+    void Normal1Click();
+    void AdvancedSearch1Click();
+    void SimpleSearch1Click();
+    void LetInputScrollBoxDblClick(QObject* sender);
+    void Exit1Click();
+
+    // Handlers called with an explicit sender (tests, and the slots above).
+    void TopButtonClickFrom(QObject* sender);
+    void TenWordsClickFrom(QObject* sender);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    class MemoSink;
+
+    void CreateControls(int clientWidth);
+    void CreateMenu();
+    void SetTexts();
+    void SetDefaultItem(QAction* item);
+    void DisableNavigationButtons();
+    bool HandleKeyEvent(QObject* watched, QKeyEvent* event);
+    void LayoutStatusStrip();
+    void ClearAllMemos();
+    QString TabCaption(int index) const;
+    void SetTabCaption(int index, const QString& caption);
+    void ApplicationTerminate();
+    void ShowLoadError(const std::string& text);
+    void StyleMemo(QPlainTextEdit* memo);
+
+    std::unique_ptr<engine::Dictionary> FDictionary;
+    QString FProductTitle, FApplicationTitle;
+    QFont FResultFont;
+    QColor FResultColor;
+    std::vector<QFrame*> FTopPanels;
+    std::vector<QLineEdit*> FInputLines;
+    bool FFormDestroyed = false;
+    bool FTerminateRequested = false;
+    bool FSearching = false;
+    bool FAbortSearch = false;
+    bool FChangingPage = false;
+    // Key events already routed, so that one passed on to a parent is not routed twice.
+    const QEvent* FLastKeyEvent = nullptr;
+    QPointer<QObject> FLastKeyReceiver;
+    int FLastKeyType = 0;
+    int FLastKeyCode = 0;
+};
+
+// The main window, created at start.
+extern TfrmMain* frmMain;

@@ -1,0 +1,49 @@
+// The Qt side of the dialog interface: message boxes, the beep and the screen
+// cursor of platform/Dialogs.h, and the two common dialogs of the solver (font and
+// printer choice), which platform/ does not know about.
+//
+// The program installs one QtDialogs at start (platform::SetDialogs and
+// app::SetAppDialogs); tests install scripted answerers instead.
+#pragma once
+
+#include <QString>
+
+#include "platform/Dialogs.h"
+#include "solver/app/Settings.h"
+
+class QWidget;
+
+namespace app {
+
+class AppDialogs {
+  public:
+    virtual ~AppDialogs() = default;
+    // FontDialog1.Execute: shows the font dialog on font; true (font changed to the
+    // choice) when the user confirms.
+    virtual bool ExecuteFontDialog(QWidget* parent, FontSpec& font) = 0;
+    // PrintDialog1.Execute: true when the user confirms the printer choice.
+    virtual bool ExecutePrintDialog(QWidget* parent) = 0;
+};
+
+// The common dialogs in use. Without an installed implementation both dialogs
+// answer "cancelled", which is what a program without a window should do.
+AppDialogs& CurrentAppDialogs();
+void SetAppDialogs(AppDialogs* dialogs);
+
+// Qt message boxes with the window of the active modal dialog (or the active
+// window) as parent; QApplication::beep; the application's override cursor.
+class QtDialogs : public platform::Dialogs, public AppDialogs {
+  public:
+    platform::MsgResult MessageBox(const std::string& caption, const std::string& text,
+                                   platform::MsgButtons buttons, platform::MsgIcon icon) override;
+    void Beep() override;
+    void SetScreenCursor(platform::CursorShape shape) override;
+
+    bool ExecuteFontDialog(QWidget* parent, FontSpec& font) override;
+    bool ExecutePrintDialog(QWidget* parent) override;
+
+  private:
+    bool FHourglass = false;
+};
+
+}  // namespace app

@@ -1,0 +1,40 @@
+// tarvix: the crossword solver's window.
+#include <QApplication>
+#include <QScreen>
+#include <cstring>
+
+#include "platform/Dialogs.h"
+#include "shared/CommonUnit.h"
+#include "solver/app/MainUnit.h"
+#include "solver/app/QtDialogs.h"
+#include "solver/app/Unit2.h"
+
+int main(int argc, char* argv[]) {
+    // The only command-line argument is "DEMO", the self-playing showroom mode.
+    SetDemoMode(argc > 1 && std::strcmp(argv[1], "DEMO") == 0);
+
+    QApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Rizar"));
+
+    app::QtDialogs dialogs;
+    platform::SetDialogs(&dialogs);
+    app::SetAppDialogs(&dialogs);
+    shared::LoadLanguageCodes();
+
+    // The window starts maximised: it is built as wide as the screen allows.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    frmMain = new TfrmMain(
+        nullptr, screen ? screen->availableGeometry().width() : TfrmMain::kDesignedClientWidth);
+    Form2 = new TForm2(frmMain);
+    Form2->SetLetterList(&frmMain->Dictionary().Letters());
+
+    int result = 0;
+    if (!frmMain->TerminateRequested()) {
+        frmMain->showMaximized();
+        result = QApplication::exec();
+    }
+    delete frmMain;
+    platform::SetDialogs(nullptr);
+    app::SetAppDialogs(nullptr);
+    return result;
+}
