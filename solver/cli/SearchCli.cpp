@@ -1,0 +1,360 @@
+#include "solver/cli/SearchCli.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <exception>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string_view>
+
+#include "platform/Paths.h"
+#include "platform/Text.h"
+#include "shared/ComRegUnit.h"
+#include "shared/CommonUnit.h"
+#include "solver/engine/Dictionary.h"
+#include "solver/engine/LetterSetText.h"
+#include "solver/engine/SearchRun.h"
+
+namespace cli {
+
+namespace {
+
+constexpr const char* kProgram = "tarvix-search";
+
+const char* const kUsage =
+    "usage: tarvix-search [-d N] [--dir DIR] [-n LIMIT] [--set P=LETTERS]... [--no-synonyms] MASK\n"
+    "\n"
+    "Lists the dictionary words that fit MASK: letters, '?' for one letter, '*' for\n"
+    "any run of letters, '#' for one letter of the set given with --set, and blanks.\n"
+    "\n"
+    "  -d N            dictionary: 1 German crossword, 2 German normal, 3 Danish,\n"
+    "                  4 English, 5 Spanish, 6 Swedish (default: the solver's choice)\n"
+    "  --dir DIR       folder of the dictionary files (default: beside the program,\n"
+    "                  then the installation folder)\n"
+    "  -n LIMIT        list at most LIMIT words (default 20; 0 lists every match)\n"
+    "  --set P=LETTERS the letters allowed at mask position P (1-based) where the mask\n"
+    "                  has '#', e.g. --set 2=A-C,E or --set 2=AEIOU\n"
+    "  --no-synonyms   no \" (s)\" marks\n"
+    "\n"
+    "Exit status: 0 words listed, 1 none, 2 error.\n";
+
+struct CliOptions {
+    std::optional<int> dictionary;
+    std::optional<std::string> dir;
+    int wordLimit = 20;
+    std::vector<std::pair<int, std::string>> sets;  // position, letters (UTF-8)
+    bool synonyms = true;
+    bool help = false;
+    std::vector<std::string> operands;
+};
+
+// One option: its spellings, whether it takes a value, and what it does. apply
+// returns an error text, empty on success. A new option is one more row.
+struct OptionSpec {
+    std::vector<std::string_view> names;
+    bool takesValue;
+    std::function<std::string(CliOptions&, const std::string&)> apply;
+};
+
+std::optional<int> ParseInt(std::string_view text) {
+    int value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+    return value;
+}
+
+const std::vector<OptionSpec>& Options() {
+    static const std::vector<OptionSpec> options = {
+        {{"-d", "--dictionary"},
+         true,
+         [](CliOptions& o, const std::string& v) -> std::string {
+             auto n = ParseInt(v);
+             if (!n || *n < 1 || *n > 6) return "dictionary number must be 1 to 6, not '" + v + "'";
+             o.dictionary = *n;
+             return {};
+         }},
+        {{"--dir"},
+         true,
+         [](CliOptions& o, const std::string& v) -> std::string {
+             if (v.empty()) return "--dir needs a folder";
+             o.dir = v;
+             return {};
+         }},
+        {{"-n", "--limit"},
+         true,
+         [](CliOptions& o, const std::string& v) -> std::string {
+             auto n = ParseInt(v);
+             if (!n || *n < 0) return "word limit must be 0 or more, not '" + v + "'";
+             o.wordLimit = *n;
+             return {};
+         }},
+        {{"--set"},
+         true,
+         [](CliOptions& o, const std::string& v) -> std::string {
+             const size_t eq = v.find('=');
+             auto p = eq == std::string::npos ? std::nullopt
+                                              : ParseInt(std::string_view(v).substr(0, eq));
+             if (!p || *p < 1 || *p > engine::kLetterSetCount)
+                 return "--set needs P=LETTERS with a position P from 1 to 31, not '" + v + "'";
+             o.sets.emplace_back(*p, v.substr(eq + 1));
+             return {};
+         }},
+        {{"--no-synonyms"},
+         false,
+         [](CliOptions& o, const std::string&) -> std::string {
+             o.synonyms = false;
+             return {};
+         }},
+        {{"-h", "--help"},
+         false,
+         [](CliOptions& o, const std::string&) -> std::string {
+             o.help = true;
+             return {};
+         }},
+    };
+    return options;
+}
+
+const OptionSpec* FindOption(std::string_view name) {
+    for (const auto& spec : Options())
+        for (auto n : spec.names)
+            if (n == name) return &spec;
+    return nullptr;
+}
+
+// Empty on success, else the error text.
+std::string ParseArguments(const std::vector<std::string>& args, CliOptions& options) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--") {
+            options.operands.insert(options.operands.end(), args.begin() + static_cast<long>(i) + 1,
+                                    args.end());
+            break;
+        }
+        if (arg.size() < 2 || arg[0] != '-') {
+            options.operands.push_back(arg);
+            continue;
+        }
+        std::string name = arg, value;
+        bool hasValue = false;
+        if (arg.rfind("--", 0) == 0) {
+            const size_t eq = arg.find('=');
+            if (eq != std::string::npos) {
+                name = arg.substr(0, eq);
+                value = arg.substr(eq + 1);
+                hasValue = true;
+            }
+        } else if (arg.size() > 2 && FindOption(arg.substr(0, 2)) &&
+                   FindOption(arg.substr(0, 2))->takesValue) {
+            name = arg.substr(0, 2);  // "-n50"
+            value = arg.substr(2);
+            hasValue = true;
+        }
+        const OptionSpec* spec = FindOption(name);
+        if (!spec) return "unknown option '" + name + "'";
+        if (spec->takesValue && !hasValue) {
+            if (i + 1 >= args.size()) return "option '" + name + "' needs a value";
+            value = args[++i];
+        } else if (!spec->takesValue && hasValue) {
+            return "option '" + name + "' takes no value";
+        }
+        std::string error = spec->apply(options, value);
+        if (!error.empty()) return error;
+    }
+    return {};
+}
+
+// The dictionary number the solver would open: the saved choice, anything
+// outside 2..6 (a missing value included) being the first dictionary.
+int SavedDictionaryNumber() {
+    const int32_t saved = shared::ReadProductInteger("Tarvix", "Dictionary", "DictionaryNo");
+    return saved >= 2 && saved <= 6 ? saved : 1;
+}
+
+// The folder as the dictionary loader takes it: Windows form, trailing backslash.
+std::optional<std::string> DictionaryFolder(const std::string& dir) {
+    const bool windowsForm =
+        dir.size() >= 2 && dir[1] == ':' && std::isalpha(static_cast<unsigned char>(dir[0]));
+    std::optional<std::string> folder;
+    if (windowsForm) {
+        bool ok = true;
+        folder = platform::Utf8ToAnsi(dir, &ok);
+        if (!ok) return std::nullopt;
+    } else {
+        folder = platform::HostToWindows(dir);
+    }
+    if (!folder) return std::nullopt;
+    return platform::IncludeTrailingBackslash(*folder);
+}
+
+// The mask in Windows-1252, upper case; on a character that is neither a letter
+// of the alphabet nor one of "?*#" and blank, the error names it.
+std::string ConvertMask(const std::string& utf8, const engine::TLetterList& letters,
+                        std::string& mask) {
+    mask.clear();
+    size_t i = 0;
+    while (i < utf8.size()) {
+        size_t length = 1;
+        const unsigned char lead = static_cast<unsigned char>(utf8[i]);
+        if (lead >= 0xF0)
+            length = 4;
+        else if (lead >= 0xE0)
+            length = 3;
+        else if (lead >= 0xC0)
+            length = 2;
+        length = std::min(length, utf8.size() - i);
+        const std::string character = utf8.substr(i, length);
+        i += length;
+        bool ok = true;
+        const std::string ansi = platform::AnsiUpperCase(platform::Utf8ToAnsi(character, &ok));
+        if (!ok || ansi.size() != 1) return "'" + character + "' is not a letter of the dictionary";
+        const unsigned char c = static_cast<unsigned char>(ansi[0]);
+        if (c != '?' && c != '*' && c != '#' && c != ' ' && !letters.HasLetter(c))
+            return "'" + platform::AnsiToUtf8(ansi) + "' is not a letter of the dictionary";
+        mask += ansi;
+    }
+    return {};
+}
+
+// Lists each word as it is found; the memo's lines are of no use here.
+class StreamSink : public engine::SearchSink {
+  public:
+    StreamSink(std::ostream& out, bool synonyms) : FOut(out), FSynonyms(synonyms) {}
+    void ClearLines() override {}
+    void AddLine(const std::string&) override {}
+    std::string Line(int) const override { return {}; }
+    void SetLine(int, const std::string&) override {}
+    void SetProgress(int) override {}
+    bool AbortRequested() override { return false; }
+    void WordListed(int, const std::string& word, bool marked) override {
+        // Most words are plain ASCII, the same bytes in both encodings: a listing
+        // of every word should cost little more than writing it.
+        const bool ascii =
+            std::all_of(word.begin(), word.end(), [](char c) { return (c & 0x80) == 0; });
+        if (ascii)
+            FOut.write(word.data(), static_cast<std::streamsize>(word.size()));
+        else
+            FOut << platform::AnsiToUtf8(word);
+        if (marked && FSynonyms) FOut.write(" (s)", 4);
+        FOut.put('\n');
+    }
+
+  private:
+    std::ostream& FOut;
+    bool FSynonyms;
+};
+
+int Fail(std::ostream& err, const std::string& message) {
+    err << kProgram << ": " << message << '\n';
+    return kExitError;
+}
+
+}  // namespace
+
+DictionaryFiles DictionaryFilesFor(int number) {
+    switch (number) {
+        case 2:
+            return {"d_nss", "d_ns1", "d_ns2", 7};
+        case 3:
+            return {"dk3", "dks3a", "dks3b", 6};
+        case 4:
+            return {"us3", "uss3a", "uss3b", 9};
+        case 5:
+            return {"es3", "ess3a", "ess3b", 10};
+        case 6:
+            return {"SV3", "SVs3a", "SVs3b", 6};
+        default:
+            return {"d_kss", "d_cs1", "d_cs2", 7};
+    }
+}
+
+int RunSearchCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    CliOptions options;
+    if (std::string error = ParseArguments(args, options); !error.empty()) {
+        Fail(err, error);
+        err << kUsage;
+        return kExitError;
+    }
+    if (options.help) {
+        out << kUsage;
+        return kExitListed;
+    }
+    if (options.operands.size() != 1) {
+        Fail(err, options.operands.empty() ? "no mask given" : "more than one mask given");
+        err << kUsage;
+        return kExitError;
+    }
+
+    try {
+        const DictionaryFiles files =
+            DictionaryFilesFor(options.dictionary.value_or(SavedDictionaryNumber()));
+        std::string programDir, installPath;
+        if (options.dir) {
+            auto folder = DictionaryFolder(*options.dir);
+            if (!folder) return Fail(err, "cannot use the folder '" + *options.dir + "'");
+            programDir = installPath = *folder;
+        } else {
+            programDir = shared::GetProgramDir();
+            installPath = shared::ReadProductString("Tarvix", "InstallDir", "Path");
+        }
+        engine::Dictionary dictionary;
+        if (dictionary.Open(files.wordBase, files.synonymBase1, files.synonymBase2, files.language,
+                            programDir, installPath) != engine::Dictionary::OpenResult::Ok) {
+            std::string where = platform::AnsiToUtf8(programDir);
+            if (!options.dir && installPath != programDir)
+                where += " or in " + platform::AnsiToUtf8(installPath);
+            return Fail(err, std::string("dictionary files ") + files.wordBase + ".cff, " +
+                                 files.synonymBase1 + ".ccf and " + files.synonymBase2 +
+                                 ".ccf not found in " + where);
+        }
+
+        std::string mask;
+        if (std::string error = ConvertMask(options.operands[0], dictionary.Letters(), mask);
+            !error.empty())
+            return Fail(err, error);
+        engine::LetterSets sets{};
+        for (const auto& [position, letters] : options.sets) {
+            bool ok = true;
+            const std::string ansi = platform::AnsiUpperCase(platform::Utf8ToAnsi(letters, &ok));
+            engine::LetterSet set = engine::ParseDescription(ansi, dictionary.Letters());
+            if (!ok || (set.IsEmpty() && !ansi.empty()))
+                return Fail(err, "--set " + std::to_string(position) + "=" + letters +
+                                     " names no letter of the dictionary");
+            sets[static_cast<size_t>(position - 1)] = set;
+        }
+
+        const engine::PreparedSearch search =
+            engine::PrepareSearch(std::move(mask), sets, /*advanced=*/!options.sets.empty());
+        engine::SearchOptions searchOptions;
+        searchOptions.wordLimit = options.wordLimit;
+        searchOptions.synonymsOn = options.synonyms;
+        searchOptions.layoutColumns = false;
+        engine::WordLinkList links;
+        StreamSink sink(out, options.synonyms);
+        const engine::SearchOutcome outcome =
+            engine::ExecuteSearch(dictionary, search, searchOptions, links, sink);
+        out.flush();
+        dictionary.CloseFiles();
+
+        const engine::SearchEndTexts texts = engine::SearchEndTextsFor(shared::kLangEnglish);
+        if (outcome.end == engine::SearchEnd::LimitReached) err << texts.TextMoreWords << '\n';
+        if (outcome.listed == 0) {
+            err << texts.TextNoWords << '\n';
+            return kExitNoneListed;
+        }
+        return kExitListed;
+    } catch (const std::exception& e) {
+        out.flush();
+        return Fail(err, std::string("damaged dictionary: ") + platform::AnsiToUtf8(e.what()));
+    }
+}
+
+int RunSearchCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    return RunSearchCli(args, out, err);
+}
+
+}  // namespace cli

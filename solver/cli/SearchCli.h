@@ -1,0 +1,38 @@
+// tarvix-search: the solver's search on the command line.
+//
+//   tarvix-search [-d N] [--dir DIR] [-n LIMIT] [--set P=LETTERS]... [--no-synonyms] MASK
+//
+// Lists the words of a dictionary that fit MASK, one per line in UTF-8, in the
+// order the solver lists them; a word with synonyms carries " (s)". The end text
+// ("More words were found...", "Sorry - No words were found...") goes to standard
+// error. Exit status as grep: 0 when words were listed, 1 when none, 2 on any error.
+//
+// The whole program lives in RunSearchCli so that tests run it in-process;
+// main.cpp only hands over the arguments and the standard streams.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace cli {
+
+constexpr int kExitListed = 0;
+constexpr int kExitNoneListed = 1;
+constexpr int kExitError = 2;
+
+// args are the arguments after the program name, UTF-8.
+int RunSearchCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunSearchCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+
+// The three file bases and the dictionary language of a dictionary number; any
+// number outside 2..6 is dictionary 1, as in the solver.
+struct DictionaryFiles {
+    const char* wordBase;
+    const char* synonymBase1;
+    const char* synonymBase2;
+    int language;
+};
+DictionaryFiles DictionaryFilesFor(int number);
+
+}  // namespace cli

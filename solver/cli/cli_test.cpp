@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "platform/Paths.h"
+#include "platform/testsupport/TempPrefix.h"
+#include "shared/ComRegUnit.h"
+#include "solver/cli/SearchCli.h"
+#include "tools/mkdict/Mkdict.h"
+
+namespace {
+
+struct CliRun {
+    int status;
+    std::string out, err;
+};
+
+CliRun Search(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    const int status = cli::RunSearchCli(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+// English dictionary (number 4) files in a scratch folder of a fresh prefix.
+class CliTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = prefix.Scratch() + "/dicts";
+        mkdict::Thesaurus thesaurus;
+        thesaurus.groups.push_back({"CAT", {"PUSS"}});
+        Compile({"CAT", "COT", "CUT", "DOG", "ACE", "AXE", "APE", "CAFE", "SPHINX"}, thesaurus,
+                {"us3", "uss3a", "uss3b"});
+    }
+    void Compile(const std::vector<std::string>& words, const mkdict::Thesaurus& thesaurus,
+                 mkdict::Bases bases, mkdict::Options options = {}) {
+        mkdict::CompileToDir(options, words, thesaurus, dir, bases);
+    }
+
+    testsupport::TempPrefix prefix;
+    std::string dir;
+};
+
+}  // namespace
+
+TEST_F(CliTest, ListsWordsWithMarksAndExitsLikeGrep) {
+    CliRun run = Search({"-d", "4", "--dir", dir, "c?t"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "CAT (s)\nCOT\nCUT\n");
+    EXPECT_EQ(run.err, "");
+
+    run = Search({"-d4", "--dir=" + dir, "--no-synonyms", "C?T"});
+    EXPECT_EQ(run.out, "CAT\nCOT\nCUT\n");
+
+    run = Search({"-d", "4", "--dir", dir, "Q*"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "Sorry - No words were found...\n");
+
+    run = Search({"-d", "4", "--dir", dir, "-n", "2", "A?E"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "ACE\nAPE\n");
+    EXPECT_EQ(run.err, "More words were found...\n");
+
+    // 0 lists every match; an empty mask searches as "*", shortest first.
+    run = Search({"-d", "4", "--dir", dir, "-n", "0", ""});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "ACE\nAPE\nAXE\nCAT (s)\nCOT\nCUT\nDOG\nCAFE\nSPHINX\n");
+    EXPECT_EQ(run.err, "");
+}
+
+TEST_F(CliTest, LetterSetsSwitchAdvancedModeOn) {
+    // Without --set, '#' is '?'.
+    EXPECT_EQ(Search({"-d", "4", "--dir", dir, "A#E"}).out, "ACE\nAPE\nAXE\n");
+    // Positions count in the mask as typed: the '#' of "**A#E" is position 4.
+    EXPECT_EQ(Search({"-d", "4", "--dir", dir, "--set", "2=c, x", "A#E"}).out, "ACE\nAXE\n");
+    EXPECT_EQ(Search({"-d", "4", "--dir", dir, "--set", "2=A-D", "A#E"}).out, "ACE\n");
+    EXPECT_EQ(Search({"-d", "4", "--dir", dir, "--set", "4=P", "**A#E"}).out, "APE\n");
+    // The set stays with its '#' when the stars before it collapse.
+    EXPECT_EQ(Search({"-d", "4", "--dir", dir, "--set", "3=H", "**#*"}).out, "SPHINX\n");
+}
+
+TEST_F(CliTest, DefaultsFollowTheSolver) {
+    // No -d and no saved choice: dictionary 1, the German crossword files; no --dir:
+    // beside the program, then the installation folder of the registry.
+    Compile({"HUND", "KATZE"}, {}, {"d_kss", "d_cs1", "d_cs2"},
+            {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", 7, " ", true});
+    shared::WriteProductString("Tarvix", "InstallDir", "Path",
+                               platform::IncludeTrailingBackslash(*platform::HostToWindows(dir)));
+    EXPECT_EQ(Search({"*"}).out, "HUND\nKATZE\n");
+    shared::WriteProductInteger("Tarvix", "Dictionary", "DictionaryNo", 4);
+    EXPECT_EQ(Search({"C?T"}).out, "CAT (s)\nCOT\nCUT\n");
+    shared::WriteProductInteger("Tarvix", "Dictionary", "DictionaryNo", 7);  // out of range: 1
+    EXPECT_EQ(Search({"*"}).out, "HUND\nKATZE\n");
+}
+
+TEST_F(CliTest, ErrorsExitWithTwo) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"-d", "4", "--dir", dir, "C\xC3\xA7T"},
+         "'\xC3\x87' is not a letter of the dictionary"},  // ç -> Ç
+        {{"-d", "4", "--dir", dir, "C\xE2\x82\xACT"},
+         "'\xE2\x82\xAC' is not a letter of the dictionary"},  // €
+        {{"-d", "4", "--dir", dir, "C\xE2\x88\x9ET"},
+         "'\xE2\x88\x9E' is not a letter of the dictionary"},  // ∞
+        {{"-d", "4", "--dir", dir, "C1T"}, "'1' is not a letter of the dictionary"},
+        {{"-d", "7", "--dir", dir, "CAT"}, "dictionary number must be 1 to 6, not '7'"},
+        {{"-d", "x", "CAT"}, "dictionary number must be 1 to 6"},
+        {{"-n", "-1", "CAT"}, "word limit must be 0 or more"},
+        {{"--set", "32=A", "CAT"}, "position P from 1 to 31"},
+        {{"--set", "A", "CAT"}, "--set needs P=LETTERS"},
+        {{"-d", "4", "--dir", dir, "--set", "2=\xC3\x86", "A#E"},
+         "names no letter of the dictionary"},
+        {{"--frobnicate", "CAT"}, "unknown option '--frobnicate'"},
+        {{"--no-synonyms=1", "CAT"}, "takes no value"},
+        {{"-n"}, "option '-n' needs a value"},
+        {{}, "no mask given"},
+        {{"A", "B"}, "more than one mask given"},
+        {{"-d", "3", "--dir", dir, "CAT"},
+         "dictionary files dk3.cff, dks3a.ccf and dks3b.ccf not found"},
+    };
+    for (const auto& c : cases) {
+        CliRun run = Search(c.args);
+        EXPECT_EQ(run.status, 2) << c.message;
+        EXPECT_EQ(run.err.rfind("tarvix-search: ", 0), 0u) << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "") << c.message;
+    }
+}
+
+TEST_F(CliTest, DamagedDictionaryIsAnError) {
+    // An index cut short: the loader's own message, status 2.
+    const std::string path = dir + "/us3.cff";
+    std::string bytes = testsupport::ReadHostFile(path);
+    testsupport::WriteHostFile(path, bytes.substr(0, 40));
+    CliRun run = Search({"-d", "4", "--dir", dir, "C?T"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("Fejl i MyBlockRead 1"), std::string::npos) << run.err;
+
+    // Word records cut off: the runs end there; no crash, nothing listed.
+    testsupport::WriteHostFile(path, bytes.substr(0, bytes.size() - 30));
+    run = Search({"-d", "4", "--dir", dir, "-n", "0", "*"});
+    EXPECT_LE(run.status, 1);
+}
+
+TEST_F(CliTest, HelpGoesToStandardOutput) {
+    CliRun run = Search({"--help"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("usage: tarvix-search"), std::string::npos);
+}

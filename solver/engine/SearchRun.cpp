@@ -1,0 +1,296 @@
+#include "solver/engine/SearchRun.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+#include "solver/engine/DictFormat.h"
+
+namespace engine {
+
+std::string PadColumn(std::string_view text, int width, char fill,
+                      const TextWidthFunction& measure) {
+    std::string padded(text);
+    // A font that gives the fill character no width must not hang the run: no
+    // sensible font needs more fill characters than pixels.
+    for (int added = 0; added <= width; ++added) {
+        if (measure(padded + '\t') >= width) break;
+        padded += fill;
+    }
+    padded += "   \t";
+    return padded;
+}
+
+int ColumnCount(int wordLimit, int memoWidth, int minLength, const TextWidthFunction& measure) {
+    if (wordLimit < 30) return 2;
+    const int sample = measure(std::string(minLength <= 6 ? 20 : 25, 'x'));
+    int columns = sample > 0 ? memoWidth / sample : 1;
+    return std::clamp(columns, 1, 4);
+}
+
+int RowsPerColumn(int wordLimit, int columns) {
+    if (wordLimit <= 0) return INT_MAX;
+    columns = std::max(columns, 1);
+    const int rows = wordLimit / columns;
+    if (wordLimit == 10 || wordLimit == 20) return std::max(rows, 1);
+    return rows + 1;
+}
+
+int UpdateSearchProgress(int wordLimit, int listedIndex, int lengthCount, int lengthOrdinal) {
+    double fraction = static_cast<double>(lengthOrdinal) / std::max(1, std::min(lengthCount, 20));
+    if (wordLimit > 0) fraction = std::max(fraction, static_cast<double>(listedIndex) / wordLimit);
+    const long position = std::lround(100.0 * fraction);
+    return static_cast<int>(std::clamp(position, 0L, 100L));
+}
+
+ColumnLayout::ColumnLayout(int wordLimit, int columns, TextWidthFunction measure)
+    : FRows(RowsPerColumn(wordLimit, columns)), FMeasure(std::move(measure)) {}
+
+void ColumnLayout::Place(int index, const std::string& word, SearchSink& sink) {
+    const int column = index / FRows;
+    const int row = index % FRows;
+    if (column != FLastColumn) {
+        FLastColumn = column;
+        FPreviousWidth = FCurrentWidth;
+        FCurrentWidth = 0;
+    }
+    if (column == 0) {
+        sink.AddLine(word);
+        if (FMeasure) FCurrentWidth = std::max(FCurrentWidth, FMeasure(word + '\t'));
+        return;
+    }
+    std::string line = PadColumn(sink.Line(row), FPreviousWidth, ' ', FMeasure) + word;
+    FCurrentWidth = std::max(FCurrentWidth, FMeasure(line + '\t'));
+    sink.SetLine(row, line);
+}
+
+PreparedSearch PrepareSearch(std::string mask, LetterSets sets, bool advanced) {
+    PreparedSearch search;
+    NormalizeMask(mask, sets, advanced);
+    search.plan = PlanSearch(mask);
+    search.mask = std::move(mask);
+    search.sets = sets;
+    search.advanced = advanced;
+    return search;
+}
+
+namespace {
+
+// Reads the word records of one run, the hot loop of every search. Records are
+// handed out as views into a block buffer, unscrambled a block at a time, so a
+// record costs a zero-byte search and no copy. Blocks start small (most keyed
+// runs are short) and grow while the run goes on. Damage ends the run as the end
+// of the file does: a record without its zero byte within 30 letters, or a link
+// cut off by the end of the file (DictFormat.h).
+class RunScanner {
+  public:
+    RunScanner(platform::BinaryFile& file, int64_t offset) : FFile(file), FFilePos(offset) {
+        if (offset <= 0) FEnd = true;
+    }
+
+    bool Next(std::string_view& word, bool& hasSynonyms, int32_t& link) {
+        constexpr size_t kLongest = kMaxWordLength + 1 + kLinkSize;
+        if (FLength - FPos < kLongest && !FEnd) Fill();
+        const unsigned char* p = FBuffer + FPos;
+        const size_t avail = FLength - FPos;
+        if (avail == 0) return false;
+        const void* zero =
+            std::memchr(p, 0, std::min(avail, static_cast<size_t>(kMaxWordLength) + 1));
+        if (!zero) return Damaged();
+        const size_t length = static_cast<size_t>(static_cast<const unsigned char*>(zero) - p);
+        if (avail - length < 1 + kLinkSize) return Damaged();
+        const unsigned char* l = p + length + 1;
+        word = std::string_view(reinterpret_cast<const char*>(p), length);
+        link = DecodeLink(l);
+        hasSynonyms = !(l[0] == 0xFE && l[1] == 0xFE);
+        FPos += length + 1 + kLinkSize;
+        return true;
+    }
+
+  private:
+    static constexpr size_t kFirstBlock = 2048;
+    static constexpr size_t kLargestBlock = 64 * 1024;
+
+    bool Damaged() {
+        FPos = FLength;
+        FEnd = true;
+        return false;
+    }
+
+    // Keeps the unread tail and appends the next block behind it.
+    void Fill() {
+        const size_t tail = FLength - FPos;
+        std::memmove(FBuffer, FBuffer + FPos, tail);
+        FPos = 0;
+        FLength = tail;
+        if (!FFile.Seek(FFilePos)) throw EDictionaryError(kReadErrorText);
+        const int64_t got = FFile.Read(FBuffer + tail, FBlock);
+        if (got < 0) throw EDictionaryError(kReadErrorText);
+        if (got == 0) FEnd = true;
+        Unscramble(FBuffer + tail, static_cast<size_t>(got));
+        FFilePos += got;
+        FLength += static_cast<size_t>(got);
+        FBlock = std::min(FBlock * 4, kLargestBlock);
+    }
+
+    static void Unscramble(unsigned char* p, size_t n) {
+        constexpr uint64_t mask = 0x0101010101010101ull * kScrambleMask;
+        size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            uint64_t v;
+            std::memcpy(&v, p + i, 8);
+            v ^= mask;
+            std::memcpy(p + i, &v, 8);
+        }
+        for (; i < n; ++i) p[i] ^= kScrambleMask;
+    }
+
+    platform::BinaryFile& FFile;
+    int64_t FFilePos;
+    size_t FBlock = kFirstBlock;
+    size_t FLength = 0, FPos = 0;
+    bool FEnd = false;
+    unsigned char FBuffer[kLargestBlock + 64];
+};
+
+// Where the index narrows one length's scan, and the test that ends its run.
+struct RunKey {
+    int keyPosition = 0;  // as in SearchPlan
+    unsigned char letter = 'A';
+    int indexPosition = 1;
+    int length = 0;
+
+    // False for the record that ends the run: an empty one (end of the file), a
+    // word without the key letter at its place (or too short to have that place),
+    // or, without a key, a word longer than the length being read.
+    bool InRun(std::string_view word) const {
+        const int wordLength = static_cast<int>(word.size());
+        if (wordLength == 0) return false;
+        if (keyPosition > 0)
+            return wordLength >= keyPosition &&
+                   static_cast<unsigned char>(word[keyPosition - 1]) == letter;
+        if (keyPosition < 0) {
+            const int place = wordLength + 1 + keyPosition;
+            return place >= 1 && static_cast<unsigned char>(word[place - 1]) == letter;
+        }
+        return wordLength <= length;
+    }
+};
+
+}  // namespace
+
+SearchOutcome ExecuteSearch(Dictionary& dictionary, const PreparedSearch& search,
+                            const SearchOptions& options, WordLinkList& tabWordLinks,
+                            SearchSink& sink) {
+    SearchOutcome outcome;
+    if (!sink.HasMemo()) {
+        sink.ShowInternalError(options.internalErrorText);
+        outcome.end = SearchEnd::InternalError;
+        return outcome;
+    }
+    const SearchPlan& plan = search.plan;
+    const int wordLimit = std::max(options.wordLimit, 0);
+    const TextWidthFunction measure =
+        options.measure ? options.measure
+                        : [](std::string_view text) { return static_cast<int>(text.size()) * 8; };
+    outcome.columns = options.layoutColumns
+                          ? ColumnCount(wordLimit, options.memoWidth, plan.minLength, measure)
+                          : 1;
+    ColumnLayout layout(wordLimit, outcome.columns, measure);
+    sink.ClearLines();
+
+    const MaskMatcher matcher(search.mask, search.sets, search.advanced);
+    const int maskLength = static_cast<int>(search.mask.size());
+    const int lengthCount = plan.maxLength - plan.minLength + 1;
+    const int lastLength = std::min(plan.maxLength, kMaxWordLength);
+    int listedIndex = -1;
+    int recordCounter = 0;
+    bool aborted = false, full = false;
+    std::string_view word;
+    bool hasSynonyms = false;
+    int32_t link = 0;
+
+    for (int length = plan.minLength; length <= lastLength && !aborted && !full; ++length) {
+        RunKey key;
+        key.keyPosition = plan.keyPosition;
+        key.length = length;
+        if (plan.keyPosition > 0) {
+            key.letter = static_cast<unsigned char>(search.mask[plan.keyPosition - 1]);
+            key.indexPosition = plan.keyPosition;
+        } else if (plan.keyPosition < 0) {
+            key.letter = static_cast<unsigned char>(search.mask[maskLength + plan.keyPosition]);
+            key.indexPosition = length + 1 + plan.keyPosition;
+        }
+        int letterIndex = dictionary.Letters().LetterIndex(key.letter);
+        if (letterIndex < 1 && plan.keyPosition != 0) {
+            // A key that is no letter of the alphabet (the blank of a word in several
+            // parts, typed as an empty cell) has no runs of its own, yet words hold
+            // it: read the whole length as a mask without key would.
+            key = RunKey{};
+            key.length = length;
+            letterIndex = dictionary.Letters().LetterIndex(key.letter);
+        }
+        if (letterIndex < 1 || key.indexPosition < 1 || key.indexPosition > length) continue;
+        const int32_t offset = dictionary.RunOffset(length, key.indexPosition, letterIndex);
+        if (offset <= 0) continue;  // no run of this length
+
+        RunScanner scanner(dictionary.WordFile(), offset);
+        bool inRun = scanner.Next(word, hasSynonyms, link) && key.InRun(word);
+        const int ordinal = length - plan.minLength + 1;
+        while (inRun) {
+            ++outcome.recordsRead;
+            if (++recordCounter > 50) {
+                sink.SetProgress(
+                    UpdateSearchProgress(wordLimit, listedIndex, lengthCount, ordinal));
+                recordCounter = 0;
+            }
+            if (matcher.Matches(word) && !tabWordLinks.Contains(word)) {
+                const bool marked = hasSynonyms && options.synonymsOn;
+                std::string text(word);
+                if (marked) {
+                    tabWordLinks.Add(word, link);
+                    text += " (s)";
+                }
+                ++listedIndex;
+                sink.WordListed(listedIndex, std::string(word), marked);
+                if (options.layoutColumns)
+                    layout.Place(listedIndex, text, sink);
+                else
+                    sink.AddLine(text);
+                if (wordLimit > 0 && listedIndex >= wordLimit - 1) {
+                    sink.AddLine("");
+                    sink.AddLine(options.texts.TextMoreWords);
+                    full = true;
+                    break;
+                }
+            }
+            inRun = scanner.Next(word, hasSynonyms, link);
+            if (sink.AbortRequested()) {
+                aborted = true;
+                break;
+            }
+            inRun = inRun && key.InRun(word);
+        }
+    }
+
+    outcome.listed = listedIndex + 1;
+    sink.SetProgress(100);
+    if (aborted) {
+        sink.AddLine("");
+        sink.AddLine(options.texts.TextAborted);
+        outcome.end = SearchEnd::Aborted;
+    } else if (full) {
+        outcome.end = SearchEnd::LimitReached;
+    } else {
+        if (listedIndex < 0) {
+            sink.AddLine("");
+            sink.AddLine(options.texts.TextNoWords);
+        }
+        outcome.end = SearchEnd::Completed;
+    }
+    return outcome;
+}
+
+}  // namespace engine
