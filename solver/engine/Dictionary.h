@@ -6,26 +6,38 @@
 // program's own folder first, then the folder the setup recorded ("InstallDir"
 // "Path"). The steps that belong to a window (cursor, clearing memos, the
 // not-found box and its retry) are the caller's; Open reports the outcome.
+//
+// Reading runs: WordRecordReader reads the records of a run in blocks. An index
+// entry of 0 is "no run"; a reader made for offset 0 (or a negative offset, or one
+// at or past the end of the file) returns no record at all. Every run ends at the
+// first record that fails the run's own test, at an empty record (the word is
+// empty), at the end of the file or at a damaged record; Next returns false for
+// the last two.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
 
 #include "platform/Files.h"
+#include "solver/engine/DictFormat.h"
 #include "solver/engine/LetterListUnit.h"
 
 namespace engine {
-
-constexpr int kMaxWordLength = 30;
 
 // A load that ends with an error the user is told about ("Fejl i MyBlockRead 1",
 // "MaxLetterList overflow.", a read error). The alphabet and the index entries
 // read so far stay.
 class EDictionaryError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
+
+// The text of a failed read of a dictionary file (the platform's input/output
+// error): "I/O error 100" is the run-time's text for a failed read.
+inline constexpr char kReadErrorText[] = "I/O error 100";
+inline constexpr char kShortIndexText[] = "Fejl i MyBlockRead 1";
 
 // One word record: the word (Windows-1252, upper case), whether it has synonyms,
 // and its link (the offset of its synonym group's head entry).
@@ -35,8 +47,21 @@ struct WordRecord {
     int32_t link = 0;
 };
 
+// Block read of up to count bytes at the file's position; got receives the number
+// read, each byte XOR-ed with the scramble mask. A failed read throws
+// EDictionaryError(kReadErrorText).
+void ReadScrambled(platform::BinaryFile& file, void* buffer, size_t count, size_t& got);
+
+// One word record at the file's position, byte by byte through ReadScrambled. The
+// record is first set to an empty word, no synonyms and link 0; at the end of the
+// file it stays so. A damaged record (no zero byte within 30 letters, a link cut
+// off by the end of the file) also gives the empty record: the run ends there.
+void ReadWordRecord(platform::BinaryFile& file, std::string& word, bool& hasSynonyms,
+                    int32_t& link);
+void ReadWordRecord(platform::BinaryFile& file, WordRecord& record);
+
 class Dictionary {
-public:
+  public:
     enum class OpenResult { Ok, NotFound };
 
     // Closes the three files (errors ignored), opens them from programDir, else from
@@ -48,6 +73,11 @@ public:
                     const std::string& synonymBase2, int dictionaryLanguage,
                     const std::string& programDir, const std::string& installPath);
 
+    // The same load from three host paths (tools and tests): no search of folders.
+    // False when a file cannot be opened. Throws as Open does.
+    bool OpenHostFiles(const std::string& wordPath, const std::string& synonymPath1,
+                       const std::string& synonymPath2, int dictionaryLanguage);
+
     // Closes the word file, the first and the second synonym file in that order;
     // false at the first close that fails (the rest are then not closed).
     bool CloseFiles();
@@ -57,30 +87,41 @@ public:
     const TLetterList& Letters() const { return FLetters; }
     TLetterList& Letters() { return FLetters; }
 
-    // WordIndex[length][position][letter index], all 1-based; 0 = no run.
+    // WordIndex[length][position][letter index], all 1-based; 0 = no run. Out of
+    // range arguments read 0 (and are ignored by SetRunOffset).
     int32_t RunOffset(int length, int position, int letterIndex) const;
     void SetRunOffset(int length, int position, int letterIndex, int32_t offset);
+    // The run of (length, position, letter byte): 0 when the letter is not in the
+    // alphabet or there is no run.
+    int32_t RunOffsetOf(int length, int position, unsigned char letter) const;
 
     platform::BinaryFile& WordFile() { return FWordFile; }
     platform::BinaryFile& SynonymFile1() { return FSynonymFile1; }
     platform::BinaryFile& SynonymFile2() { return FSynonymFile2; }
 
-private:
+  private:
+    void CloseQuietly();
+    bool TryOpen(const std::string& prefix, const std::string& wordBase,
+                 const std::string& synonymBase1, const std::string& synonymBase2);
+    void Load(int dictionaryLanguage);
+
     TLetterList FLetters;
     int32_t FWordIndex[kMaxWordLength + 1][kMaxWordLength + 1][MaxLetterList + 1] = {};
     platform::BinaryFile FWordFile, FSynonymFile1, FSynonymFile2;
 };
 
 // Buffered sequential reading of word records from an offset of the word file: a
-// run is read in blocks, never one system call per byte. Next returns false at the
-// end of the file, and also for a record that is damaged (no zero byte within 30
-// letters, a link cut off by the end of the file): the run ends there.
+// run is read in blocks, never one system call per byte. Next gives the same
+// records as ReadWordRecord from the same offset. It returns false at the end of
+// the file and for a damaged record (the record is then empty, link 0), and for an
+// offset of 0 or less (no run) or at or past the end of the file. The closing
+// empty record of a run is returned (true) with an empty word.
 class WordRecordReader {
-public:
+  public:
     WordRecordReader(platform::BinaryFile& file, int64_t offset);
     bool Next(WordRecord& record);
 
-private:
+  private:
     platform::BinaryFile& FFile;
     int64_t FFilePos;
     unsigned char FBuffer[8192];

@@ -1,0 +1,246 @@
+#include "solver/engine/Dictionary.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "solver/engine/IndexLoop.h"
+
+namespace engine {
+
+namespace {
+
+void Unscramble(unsigned char* p, size_t n) {
+    for (size_t i = 0; i < n; ++i) p[i] ^= kScrambleMask;
+}
+
+// Sequential scrambled reading in blocks, for the header and the index.
+class BlockReader {
+  public:
+    explicit BlockReader(platform::BinaryFile& file) : FFile(file) {}
+
+    // Up to count bytes; fewer only at the end of the file.
+    size_t Read(unsigned char* out, size_t count) {
+        size_t done = 0;
+        while (done < count) {
+            if (FPos == FLen && !Fill()) break;
+            const size_t n = std::min(count - done, FLen - FPos);
+            std::memcpy(out + done, FBuffer + FPos, n);
+            FPos += n;
+            done += n;
+        }
+        return done;
+    }
+
+  private:
+    bool Fill() {
+        size_t got = 0;
+        ReadScrambled(FFile, FBuffer, sizeof FBuffer, got);
+        FLen = got;
+        FPos = 0;
+        return got > 0;
+    }
+
+    platform::BinaryFile& FFile;
+    unsigned char FBuffer[8192];
+    size_t FLen = 0, FPos = 0;
+};
+
+}  // namespace
+
+void ReadScrambled(platform::BinaryFile& file, void* buffer, size_t count, size_t& got) {
+    got = 0;
+    const int64_t n = file.Read(buffer, count);
+    if (n < 0) throw EDictionaryError(kReadErrorText);
+    got = static_cast<size_t>(n);
+    Unscramble(static_cast<unsigned char*>(buffer), got);
+}
+
+void ReadWordRecord(platform::BinaryFile& file, std::string& word, bool& hasSynonyms,
+                    int32_t& link) {
+    word.clear();
+    hasSynonyms = false;
+    link = 0;
+    unsigned char c = 0;
+    size_t got = 0;
+    std::string letters;
+    for (;;) {
+        ReadScrambled(file, &c, 1, got);
+        if (got == 0) return;  // end of the file
+        if (c == 0) break;
+        // Thirty letters without their zero byte: no record of ours is that long.
+        if (letters.size() == static_cast<size_t>(kMaxWordLength)) return;
+        letters += static_cast<char>(c);
+    }
+    unsigned char l[kLinkSize];
+    for (int i = 0; i < kLinkSize; ++i) {
+        ReadScrambled(file, &l[i], 1, got);
+        if (got == 0) return;  // the link is cut off by the end of the file
+    }
+    word = std::move(letters);
+    link = DecodeLink(l);
+    hasSynonyms = !(l[0] == 0xFE && l[1] == 0xFE);
+}
+
+void ReadWordRecord(platform::BinaryFile& file, WordRecord& record) {
+    ReadWordRecord(file, record.word, record.hasSynonyms, record.link);
+}
+
+// ---------------------------------------------------------------------------
+
+Dictionary::OpenResult Dictionary::Open(const std::string& wordBase,
+                                        const std::string& synonymBase1,
+                                        const std::string& synonymBase2, int dictionaryLanguage,
+                                        const std::string& programDir,
+                                        const std::string& installPath) {
+    CloseQuietly();
+    // A failed open must not leave offsets that point into another dictionary.
+    std::memset(FWordIndex, 0, sizeof FWordIndex);
+    if (!TryOpen(programDir, wordBase, synonymBase1, synonymBase2)) {
+        CloseQuietly();
+        if (!TryOpen(installPath, wordBase, synonymBase1, synonymBase2)) {
+            CloseQuietly();
+            return OpenResult::NotFound;
+        }
+    }
+    Load(dictionaryLanguage);
+    return OpenResult::Ok;
+}
+
+bool Dictionary::OpenHostFiles(const std::string& wordPath, const std::string& synonymPath1,
+                               const std::string& synonymPath2, int dictionaryLanguage) {
+    CloseQuietly();
+    std::memset(FWordIndex, 0, sizeof FWordIndex);
+    if (!FSynonymFile1.OpenHost(synonymPath1) || !FSynonymFile2.OpenHost(synonymPath2) ||
+        !FWordFile.OpenHost(wordPath)) {
+        CloseQuietly();
+        return false;
+    }
+    Load(dictionaryLanguage);
+    return true;
+}
+
+bool Dictionary::TryOpen(const std::string& prefix, const std::string& wordBase,
+                         const std::string& synonymBase1, const std::string& synonymBase2) {
+    return FSynonymFile1.Open(prefix + synonymBase1 + ".ccf") &&
+           FSynonymFile2.Open(prefix + synonymBase2 + ".ccf") &&
+           FWordFile.Open(prefix + wordBase + ".cff");
+}
+
+void Dictionary::CloseQuietly() {
+    FSynonymFile1.Close();
+    FSynonymFile2.Close();
+    FWordFile.Close();
+}
+
+bool Dictionary::CloseFiles() {
+    return FWordFile.Close() && FSynonymFile1.Close() && FSynonymFile2.Close();
+}
+
+void Dictionary::Load(int dictionaryLanguage) {
+    std::memset(FWordIndex, 0, sizeof FWordIndex);
+    FWordFile.Seek(0);
+    BlockReader in(FWordFile);
+
+    // Alphabet: the Danish letters first for Danish and Swedish, then the header's
+    // letters in header order. A header cut off by the end of the file leaves no
+    // index, which the index loop reports.
+    FLetters.ClearLetters();
+    try {
+        unsigned char c = 0;
+        do {
+            if (in.Read(&c, 1) == 0) break;
+            if (dictionaryLanguage == kDanishLanguage) {
+                for (const char* s = kDanishSeedLetters; *s; ++s)
+                    FLetters.AddLetter(static_cast<unsigned char>(*s));
+            }
+            if (c != 0) FLetters.AddLetter(c);
+        } while (c != 0);
+    } catch (const std::runtime_error& e) {
+        throw EDictionaryError(e.what());
+    }
+
+    IndexLoop loop(FLetters.LetterCount());
+    unsigned char r[kIndexRecordSize];
+    while (loop.WantsRecord()) {
+        if (in.Read(r, kIndexRecordSize) < static_cast<size_t>(kIndexRecordSize))
+            throw EDictionaryError(kShortIndexText);
+        const int length = r[4], position = r[5];
+        if (!loop.Take(length, position, r[6])) break;
+        if (length == 0 || position == 0) continue;
+        const int letter = FLetters.LetterIndex(r[6]);
+        if (letter > 0) FWordIndex[length][position][letter] = DecodeLink(r);
+    }
+}
+
+int32_t Dictionary::RunOffset(int length, int position, int letterIndex) const {
+    if (length < 1 || length > kMaxWordLength || position < 1 || position > kMaxWordLength ||
+        letterIndex < 1 || letterIndex > MaxLetterList)
+        return 0;
+    return FWordIndex[length][position][letterIndex];
+}
+
+void Dictionary::SetRunOffset(int length, int position, int letterIndex, int32_t offset) {
+    if (length < 1 || length > kMaxWordLength || position < 1 || position > kMaxWordLength ||
+        letterIndex < 1 || letterIndex > MaxLetterList)
+        return;
+    FWordIndex[length][position][letterIndex] = offset;
+}
+
+int32_t Dictionary::RunOffsetOf(int length, int position, unsigned char letter) const {
+    return RunOffset(length, position, FLetters.LetterIndex(letter));
+}
+
+// ---------------------------------------------------------------------------
+
+WordRecordReader::WordRecordReader(platform::BinaryFile& file, int64_t offset)
+    : FFile(file), FFilePos(offset) {
+    // 0 is the header, never a run; a negative offset is damage. An offset past the
+    // end finds nothing at its first read.
+    if (offset <= 0 || !file.IsOpen()) FEof = true;
+}
+
+bool WordRecordReader::Fill() {
+    if (FEof) return false;
+    if (FBufPos > 0) {
+        std::memmove(FBuffer, FBuffer + FBufPos, FBufLen - FBufPos);
+        FBufLen -= FBufPos;
+        FBufPos = 0;
+    }
+    if (!FFile.Seek(FFilePos)) throw EDictionaryError(kReadErrorText);
+    size_t got = 0;
+    ReadScrambled(FFile, FBuffer + FBufLen, sizeof FBuffer - FBufLen, got);
+    FFilePos += static_cast<int64_t>(got);
+    FBufLen += got;
+    if (got == 0) FEof = true;
+    return got > 0;
+}
+
+bool WordRecordReader::Next(WordRecord& record) {
+    record.word.clear();
+    record.hasSynonyms = false;
+    record.link = 0;
+    constexpr size_t kLongest = kMaxWordLength + 1 + kLinkSize;
+    // The longest record fits the buffer; refill only when a record might not.
+    while (FBufLen - FBufPos < kLongest && Fill()) {
+    }
+    const unsigned char* p = FBuffer + FBufPos;
+    const size_t avail = FBufLen - FBufPos;
+    if (avail == 0) return false;
+    const size_t scan = std::min(avail, static_cast<size_t>(kMaxWordLength) + 1);
+    const void* zero = std::memchr(p, 0, scan);
+    if (!zero || avail - (static_cast<const unsigned char*>(zero) - p) < 1 + kLinkSize) {
+        // No zero byte within 30 letters, or a link cut off by the end of the file.
+        FBufPos = FBufLen;
+        FEof = true;
+        return false;
+    }
+    const size_t len = static_cast<size_t>(static_cast<const unsigned char*>(zero) - p);
+    const unsigned char* l = p + len + 1;
+    record.word.assign(reinterpret_cast<const char*>(p), len);
+    record.link = DecodeLink(l);
+    record.hasSynonyms = !(l[0] == 0xFE && l[1] == 0xFE);
+    FBufPos += len + 1 + kLinkSize;
+    return true;
+}
+
+}  // namespace engine

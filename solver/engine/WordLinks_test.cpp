@@ -1,0 +1,67 @@
+#include "solver/engine/WordLinks.h"
+
+#include <gtest/gtest.h>
+
+#include "solver/engine/ResultTabs.h"
+#include "solver/engine/SearchTexts.h"
+
+using engine::WordLinkList;
+
+TEST(WordLinkList, SortedCaseInsensitiveAndRefusesDuplicates) {
+    WordLinkList links;
+    EXPECT_GE(links.Add("PEAR", 30), 0);
+    EXPECT_GE(links.Add("apple", 10), 0);
+    EXPECT_GE(links.Add("\xC6LE", 50), 0);  // Æ sorts after the plain letters
+    EXPECT_GE(links.Add("Mango", 20), 0);
+    EXPECT_EQ(links.Add("APPLE", 99), -1);   // the same word in other case
+    EXPECT_EQ(links.Add("\xE6le", 99), -1);  // æ is Æ without regard to case
+    ASSERT_EQ(links.Count(), 4);
+    EXPECT_EQ(links.Strings(0), "apple");
+    EXPECT_EQ(links.Strings(1), "Mango");
+    EXPECT_EQ(links.Strings(2), "PEAR");
+    EXPECT_EQ(links.Strings(3), "\xC6LE");
+    EXPECT_EQ(links.ObjectOf("Apple")->SynonymLink, 10);  // the first link stays
+    EXPECT_EQ(links.IndexOf("pear"), 2);
+    EXPECT_EQ(links.IndexOf("PLUM"), -1);
+    EXPECT_EQ(links.ObjectOf("PLUM"), nullptr);
+    int index = -1;
+    EXPECT_FALSE(links.Find("BANANA", index));
+    EXPECT_EQ(index, 1);  // where it would go
+    links.Delete(0);
+    EXPECT_FALSE(links.Contains("APPLE"));
+    links.Clear();
+    EXPECT_EQ(links.Count(), 0);
+}
+
+TEST(ResultTabs, RingOfSeven) {
+    engine::ResultTabs tabs;
+    std::vector<int> chosen;
+    std::vector<bool> opened;
+    bool firstCaptionEmpty = true;
+    for (int search = 0; search < 16; ++search) {
+        auto choice = tabs.ChooseTab(firstCaptionEmpty);
+        firstCaptionEmpty = false;
+        chosen.push_back(choice.tab);
+        opened.push_back(choice.opened);
+    }
+    EXPECT_EQ(chosen, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 0, 1, 2, 3, 4, 5, 6, 0, 1}));
+    EXPECT_EQ(opened, (std::vector<bool>{false, true, true, true, true, true, true, false, false,
+                                         false, false, false, false, false, false, false}));
+    EXPECT_EQ(tabs.TabsInUse, 7);
+}
+
+TEST(SearchTexts, ByLanguageInWindows1252) {
+    EXPECT_EQ(engine::SearchEndTextsFor(9).TextMoreWords, "More words were found...");
+    EXPECT_EQ(engine::SearchEndTextsFor(29).TextNoWords, "Sorry - No words were found...");
+    EXPECT_EQ(engine::SearchEndTextsFor(6).TextNoWords, "Desv\xE6rre - Ingen ord blev fundet...");
+    EXPECT_EQ(engine::SearchEndTextsFor(7).TextMoreWords, "Mehrere W\xF6rter wurden gefunden...");
+    EXPECT_EQ(engine::SearchEndTextsFor(7).TextAborted, "Search aborted by user...");
+    EXPECT_EQ(engine::SearchEndTextsFor(10).TextAborted, "Cancelar por el usador...");
+    EXPECT_EQ(engine::EscapeHint(7), "Press <escape> to stop the search...");
+    EXPECT_EQ(engine::EscapeHint(10), "Teclear <escape> para cancelar la b\xFAsqueda...");
+    EXPECT_EQ(engine::InternalErrorText(10),
+              "An internal error has occured. Quit the program and start over again.");
+    EXPECT_EQ(engine::InternalErrorText(6),
+              "Der er opst\xE5"
+              "et en intern fejl. Luk programmet helt ned og start forfra.");
+}

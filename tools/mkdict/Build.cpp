@@ -1,0 +1,89 @@
+// BuildDictionary: a real dictionary from a word list and a thesaurus.
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/Text.h"
+#include "tools/mkdict/Mkdict.h"
+#include "tools/mkdict/Sources.h"
+
+namespace fs = std::filesystem;
+
+namespace mkdict {
+
+namespace {
+
+void WritePlainList(const std::string& path, const std::vector<std::string>& words) {
+    const fs::path target(path);
+    const fs::path temp = (target.has_parent_path() ? target.parent_path() : fs::path(".")) /
+                          ("." + target.filename().string() + ".tmp" + std::to_string(::getpid()));
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        for (const auto& w : words) out << platform::AnsiToUtf8(w) << '\n';
+        out.close();
+        if (!out) {
+            std::error_code ec;
+            fs::remove(temp, ec);
+            throw CompileError("cannot write " + temp.string());
+        }
+    }
+    std::error_code ec;
+    fs::rename(temp, target, ec);
+    if (ec) {
+        fs::remove(temp, ec);
+        throw CompileError("cannot write " + path);
+    }
+}
+
+template <typename Map>
+std::vector<std::pair<std::string, int64_t>> Sorted(const Map& m) {
+    return {m.begin(), m.end()};
+}
+
+}  // namespace
+
+BuildStats BuildDictionary(const BuildRequest& request) {
+    const auto start = std::chrono::steady_clock::now();
+    const Profile profile = ProfileNamed(request.profile);
+    const Encoding wordsEncoding = EncodingNamed(request.wordsEncoding);
+    if (request.outDir.empty()) throw InputError("no output folder");
+
+    BuildStats stats;
+    const std::string data = ReadInputFile(request.wordsPath, "word list");
+    WordListResult list = FoldWordList(data, wordsEncoding, profile);
+    stats.entriesRead = list.entriesRead;
+    stats.wordsKept = static_cast<int64_t>(list.words.size());
+    stats.duplicates = list.duplicates;
+    stats.dropped = Sorted(list.dropped);
+    if (list.words.empty())
+        throw InputError("no entry of " + request.wordsPath + " fits the profile " + profile.name);
+
+    Thesaurus thesaurus;
+    if (!request.thesaurusPath.empty()) {
+        const std::string th = ReadInputFile(request.thesaurusPath, "thesaurus");
+        ThesaurusResult t = ReadThesaurus(th, profile);
+        stats.headwordsRead = t.headwordsRead;
+        stats.headwordsDropped = t.headwordsDropped;
+        stats.headwordsMerged = t.headwordsMerged;
+        stats.emptyGroups = t.emptyGroups;
+        stats.synonymsRead = t.synonymsRead;
+        stats.synonymsKept = t.synonymsKept;
+        stats.synonymsDropped = Sorted(t.synonymsDropped);
+        if (t.malformedLines)
+            stats.synonymsDropped.emplace_back("malformed thesaurus lines", t.malformedLines);
+        thesaurus = std::move(t.thesaurus);
+    }
+
+    Options options;
+    options.alphabet = profile.alphabet;
+    options.language = request.language >= 0 ? request.language : profile.language;
+    options.extraWordChars.clear();
+    stats.result = CompileToDir(options, list.words, thesaurus, request.outDir, request.bases);
+    if (!request.plainListPath.empty()) WritePlainList(request.plainListPath, list.words);
+    stats.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return stats;
+}
+
+}  // namespace mkdict
