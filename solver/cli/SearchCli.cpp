@@ -16,6 +16,7 @@
 #include "solver/engine/Dictionary.h"
 #include "solver/engine/LetterSetText.h"
 #include "solver/engine/SearchRun.h"
+#include "solver/engine/SynonymLookup.h"
 
 namespace cli {
 
@@ -25,6 +26,7 @@ constexpr const char* kProgram = "tarvix-search";
 
 const char* const kUsage =
     "usage: tarvix-search [-d N] [--dir DIR] [-n LIMIT] [--set P=LETTERS]... [--no-synonyms] MASK\n"
+    "       tarvix-search [-d N] [--dir DIR] --synonyms WORD [--sort]\n"
     "\n"
     "Lists the dictionary words that fit MASK: letters, '?' for one letter, '*' for\n"
     "any run of letters, '#' for one letter of the set given with --set, and blanks.\n"
@@ -37,6 +39,8 @@ const char* const kUsage =
     "  --set P=LETTERS the letters allowed at mask position P (1-based) where the mask\n"
     "                  has '#', e.g. --set 2=A-C,E or --set 2=AEIOU\n"
     "  --no-synonyms   no \" (s)\" marks\n"
+    "  --synonyms WORD the first page of WORD's synonym group, as the solver shows it\n"
+    "  --sort          with --synonyms: the group in alphabetical order\n"
     "\n"
     "Exit status: 0 words listed, 1 none, 2 error.\n";
 
@@ -46,6 +50,8 @@ struct CliOptions {
     int wordLimit = 20;
     std::vector<std::pair<int, std::string>> sets;  // position, letters (UTF-8)
     bool synonyms = true;
+    std::optional<std::string> synonymsOf;  // --synonyms WORD (UTF-8)
+    bool sort = false;
     bool help = false;
     std::vector<std::string> operands;
 };
@@ -105,6 +111,19 @@ const std::vector<OptionSpec>& Options() {
          false,
          [](CliOptions& o, const std::string&) -> std::string {
              o.synonyms = false;
+             return {};
+         }},
+        {{"--synonyms"},
+         true,
+         [](CliOptions& o, const std::string& v) -> std::string {
+             if (v.empty()) return "--synonyms needs a word";
+             o.synonymsOf = v;
+             return {};
+         }},
+        {{"--sort"},
+         false,
+         [](CliOptions& o, const std::string&) -> std::string {
+             o.sort = true;
              return {};
          }},
         {{"-h", "--help"},
@@ -251,6 +270,30 @@ int Fail(std::ostream& err, const std::string& message) {
     return kExitError;
 }
 
+// Prints the first page of the word's group exactly as the synonym panel shows it.
+int ListSynonymsOf(engine::Dictionary& dictionary, const std::string& wordUtf8, bool sort,
+                   std::ostream& out, std::ostream& err) {
+    bool ok = true;
+    const std::string word = platform::AnsiUpperCase(platform::Utf8ToAnsi(wordUtf8, &ok));
+    if (!ok) return Fail(err, "'" + wordUtf8 + "' cannot be a word of the dictionary");
+    const engine::SynonymListing listing = engine::ListSynonyms(dictionary, word, sort);
+    switch (listing.status) {
+        case engine::SynonymListingStatus::Listed:
+            for (const std::string& line : listing.lines) out << platform::AnsiToUtf8(line) << '\n';
+            out.flush();
+            return kExitListed;
+        case engine::SynonymListingStatus::UnknownWord:
+            err << kProgram << ": '" << wordUtf8 << "' is not in the dictionary\n";
+            return kExitNoneListed;
+        case engine::SynonymListingStatus::NoSynonyms:
+            err << kProgram << ": '" << wordUtf8 << "' has no synonyms\n";
+            return kExitNoneListed;
+        case engine::SynonymListingStatus::Unreadable:
+            break;
+    }
+    return Fail(err, "damaged dictionary: the synonyms of '" + wordUtf8 + "' cannot be read");
+}
+
 }  // namespace
 
 DictionaryFiles DictionaryFilesFor(int number) {
@@ -281,7 +324,17 @@ int RunSearchCli(const std::vector<std::string>& args, std::ostream& out, std::o
         out << kUsage;
         return kExitListed;
     }
-    if (options.operands.size() != 1) {
+    if (options.synonymsOf && !options.operands.empty()) {
+        Fail(err, "--synonyms takes no mask");
+        err << kUsage;
+        return kExitError;
+    }
+    if (options.sort && !options.synonymsOf) {
+        Fail(err, "--sort goes with --synonyms");
+        err << kUsage;
+        return kExitError;
+    }
+    if (!options.synonymsOf && options.operands.size() != 1) {
         Fail(err, options.operands.empty() ? "no mask given" : "more than one mask given");
         err << kUsage;
         return kExitError;
@@ -309,6 +362,9 @@ int RunSearchCli(const std::vector<std::string>& args, std::ostream& out, std::o
                                  files.synonymBase1 + ".ccf and " + files.synonymBase2 +
                                  ".ccf not found in " + where);
         }
+
+        if (options.synonymsOf)
+            return ListSynonymsOf(dictionary, *options.synonymsOf, options.sort, out, err);
 
         std::string mask;
         if (std::string error = ConvertMask(options.operands[0], dictionary.Letters(), mask);

@@ -149,3 +149,27 @@ TEST_F(CliTest, HelpGoesToStandardOutput) {
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.out.find("usage: tarvix-search"), std::string::npos);
 }
+
+TEST_F(CliTest, SynonymsPrintTheFirstPageAsThePanelShowsIt) {
+    mkdict::Thesaurus thesaurus;
+    thesaurus.groups.push_back({"CAT", {"PUSS", "TOM", "FELINE"}});
+    thesaurus.groups.push_back({"TOM", {"CAT"}});
+    Compile({"CAT", "TOM", "DOG"}, thesaurus, {"us3", "uss3a", "uss3b"});
+
+    CliRun run = Search({"-d", "4", "--dir", dir, "--synonyms", "cat"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "** CAT **\n\nPUSS\nTOM (s)\nFELINE\n");
+    // The second file holds the same group in alphabetical order.
+    run = Search({"-d", "4", "--dir", dir, "--synonyms", "CAT", "--sort"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "** CAT **\n\nFELINE\nPUSS\nTOM (s)\n");
+
+    run = Search({"-d", "4", "--dir", dir, "--synonyms", "DOG"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("no synonyms"), std::string::npos);
+    EXPECT_EQ(Search({"-d", "4", "--dir", dir, "--synonyms", "ZEBRA"}).status, 1);
+
+    EXPECT_EQ(Search({"-d", "4", "--dir", dir, "--sort", "C?T"}).status, 2);
+    EXPECT_EQ(Search({"-d", "4", "--dir", dir, "--synonyms", "CAT", "C?T"}).status, 2);
+}
