@@ -20,6 +20,7 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextCursor>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -37,6 +38,7 @@
 #include "solver/engine/ResultTabs.h"
 #include "solver/engine/SearchRun.h"
 #include "solver/engine/SearchTexts.h"
+#include "solver/engine/SynonymLookup.h"
 
 int LastKeyDown = 0;
 TfrmMain* frmMain = nullptr;
@@ -410,7 +412,13 @@ class TfrmMain::MemoSink : public engine::SearchSink {
 // --- Construction ----------------------------------------------------------------
 
 TfrmMain::TfrmMain(QWidget* parent, int initialClientWidth)
-    : QMainWindow(parent), FDictionary(std::make_unique<engine::Dictionary>()) {
+    : QMainWindow(parent),
+      FDictionary(std::make_unique<engine::Dictionary>()),
+      FSynonymPager(std::make_unique<engine::SynonymPager>(*FDictionary)),
+      SynonymWordLinks(FSynonymPager->SynonymWordLinks),
+      SynonymNextOffset(FSynonymPager->SynonymNextOffset),
+      SynonymGroupOffset(FSynonymPager->SynonymGroupOffset),
+      UseSynonymFile1(FSynonymPager->UseSynonymFile1) {
     setObjectName(QStringLiteral("frmMain"));
     CreateControls(std::max(initialClientWidth, kDesignedClientWidth));
     CreateMenu();
@@ -498,6 +506,11 @@ void TfrmMain::CreateControls(int clientWidth) {
     connect(sbSynonyms, &QToolButton::clicked, this, &TfrmMain::sbSynonymsClick);
     connect(spbtnSearch, &QToolButton::clicked, this, &TfrmMain::spbtnSearchClick);
     connect(sbHelp, &QToolButton::clicked, this, &TfrmMain::sbHelpClick);
+    connect(sbFirst, &QToolButton::clicked, this, &TfrmMain::sbFirstClick);
+    connect(sbPrev, &QToolButton::clicked, this, &TfrmMain::sbPrevClick);
+    connect(sbNext, &QToolButton::clicked, this, &TfrmMain::sbNextClick);
+    connect(sbLast, &QToolButton::clicked, this, &TfrmMain::sbLastClick);
+    connect(sbSort, &QToolButton::clicked, this, &TfrmMain::sbSortClick);
 
     // The tabs, the splitter and the synonyms panel.
     panBig = new QWidget(client);
@@ -562,7 +575,10 @@ void TfrmMain::CreateControls(int clientWidth) {
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->viewport()->setCursor(Qt::ArrowCursor);
+    Memo1->viewport()->installEventFilter(this);
     rightLayout->addWidget(Memo1, 1);
 
     // Status strip.
@@ -955,8 +971,10 @@ void TfrmMain::BuildResultPages() {
         memo->setReadOnly(true);
         memo->setLineWrapMode(QPlainTextEdit::NoWrap);
         memo->viewport()->setCursor(Qt::ArrowCursor);
+        memo->viewport()->installEventFilter(this);
         StyleMemo(memo);
         layout->addWidget(memo, 1);
+        FResultMemos.push_back(memo);
 
         auto* edit = new QLineEdit(top);
         edit->setObjectName(QStringLiteral("InputEdit"));
@@ -1283,6 +1301,16 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
                 return true;
             }
             return false;
+        case QEvent::MouseButtonDblClick:
+            // Instead of the text widget's own word selection: the handlers want the
+            // blank-delimited word, "(s)" and punctuation included.
+            if (QPlainTextEdit* memo = DoubleClickMemo(watched)) {
+                auto* mouse = static_cast<QMouseEvent*>(event);
+                if (mouse->button() != Qt::LeftButton) return false;
+                MemoDoubleClickAt(memo, mouse->position().toPoint());
+                return true;
+            }
+            return false;
         default:
             return false;
     }
@@ -1305,17 +1333,13 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 
 // --- Handlers -------------------------------------------------------------------------
 
-void TfrmMain::DisableNavigationButtons() {
-    for (QToolButton* b : {sbFirst, sbPrev, sbNext, sbLast, sbSort}) b->setEnabled(false);
-}
-
 void TfrmMain::TopButtonClick() { TopButtonClickFrom(sender()); }
 
 void TfrmMain::TopButtonClickFrom(QObject* sender) {
     auto* button = qobject_cast<QPushButton*>(sender);
     if (!button) return;
-    SynonymGroupOffset = -1;
-    DisableNavigationButtons();
+    FSynonymPager->ForgetGroup();
+    RenderSynonyms(false);
     QWidget* panel = button->parentWidget();
     if (!panel) return;
     QLineEdit* edit = panel->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
@@ -1328,8 +1352,8 @@ void TfrmMain::TopButtonClickFrom(QObject* sender) {
 
 void TfrmMain::PageControl1Change(int index) {
     if (FChangingPage) return;
-    SynonymGroupOffset = -1;
-    DisableNavigationButtons();
+    FSynonymPager->ForgetGroup();
+    RenderSynonyms(false);
     const TabControls c = FindTabControls(PageControl1->widget(index));
     if (c.Edit && c.Row) {
         c.Edit->setText(TabCaption(index));
@@ -1495,7 +1519,10 @@ void TfrmMain::SaveSettings() {
 // --- Dictionaries -----------------------------------------------------------------------
 
 void TfrmMain::ClearAllMemos() {
-    Memo1->clear();
+    // Memo1 goes with the pager's page, its group and its links: their offsets
+    // belong to the files just closed.
+    FSynonymPager->DictionaryLoaded();
+    RenderSynonyms(true);
     for (QWidget* sheet : TabSheets)
         if (QPlainTextEdit* memo = FindTabMemo(sheet)) memo->clear();
 }
@@ -1518,7 +1545,9 @@ void TfrmMain::OpenDictionary(const std::string& wordBase, const std::string& sy
                                        shared::ReadProductString("Tarvix", "InstallDir", "Path"));
         } catch (const std::exception& error) {
             // The load ends here; what was read of the alphabet and index stays, and
-            // the window goes on with it.
+            // the window goes on with it. The memos keep their text, but no link in
+            // them may lead into the files now open: those are another dictionary's.
+            ForgetLinks();
             dialogs.SetScreenCursor(platform::CursorShape::Default);
             ShowLoadError(error.what());
             return;
@@ -1666,4 +1695,163 @@ void TfrmMain::RunSearch(bool beep, const std::string& mask, const engine::Lette
     }
     FSearching = false;
     if (!failure.empty()) ShowLoadError(failure);
+}
+
+// --- Synonyms ---------------------------------------------------------------------------
+
+namespace {
+
+// A memo's text as Windows-1252, one byte per QChar, so that positions in it are
+// the widget's cursor positions (toPlainText joins lines with '\n').
+std::string MemoAnsiText(const QPlainTextEdit* memo) {
+    const QString text = memo->toPlainText();
+    std::string ansi;
+    ansi.reserve(static_cast<size_t>(text.size()));
+    for (const QChar ch : text) {
+        const int c = platform::CodePointToAnsi(ch.unicode());
+        ansi.push_back(c < 0 ? '?' : static_cast<char>(c));
+    }
+    return ansi;
+}
+
+// The index of the character under pos (viewport coordinates), or -1 over empty
+// space. cursorForPosition gives the nearest gap between characters: the character
+// is the one before it when the mouse lies left of the gap, else the one after.
+int CharacterUnderMouse(const QPlainTextEdit* memo, const QPoint& pos) {
+    const QTextCursor gap = memo->cursorForPosition(pos);
+    const QRect rect = memo->cursorRect(gap);
+    if (pos.y() < rect.top() || pos.y() > rect.bottom()) return -1;  // below the text
+    if (pos.x() < rect.x()) return gap.atBlockStart() ? -1 : gap.position() - 1;
+    return gap.atBlockEnd() ? -1 : gap.position();
+}
+
+// sbLastClick's feedback while it reads a long group without pumping messages.
+class ScanProgressBar : public engine::SynonymScanProgress {
+  public:
+    explicit ScanProgressBar(QProgressBar* bar) : FBar(bar) {}
+    void Begin() override {
+        platform::CurrentDialogs().SetScreenCursor(platform::CursorShape::Hourglass);
+        FPaintClock.start();
+    }
+    void Step() override {
+        FBar->setValue(engine::StepProgress(FBar->value()));
+        // Nothing repaints during the scan unless asked; a repaint per step would
+        // cost more than the steps.
+        if (FPaintClock.elapsed() >= kPollIntervalMs) {
+            FBar->repaint();
+            FPaintClock.restart();
+        }
+    }
+    void End() override {
+        FBar->setValue(FBar->minimum());
+        platform::CurrentDialogs().SetScreenCursor(platform::CursorShape::Default);
+    }
+
+  private:
+    QProgressBar* FBar;
+    QElapsedTimer FPaintClock;
+};
+
+}  // namespace
+
+void TfrmMain::RenderSynonyms(bool scrollToTop) {
+    const engine::SynonymButtons& b = FSynonymPager->Buttons();
+    sbFirst->setEnabled(b.sbFirst);
+    sbPrev->setEnabled(b.sbPrev);
+    sbNext->setEnabled(b.sbNext);
+    sbLast->setEnabled(b.sbLast);
+    sbSort->setEnabled(b.sbSort);
+    if (FSynonymPager->PageRevision() != FRenderedSynonymRevision) {
+        FRenderedSynonymRevision = FSynonymPager->PageRevision();
+        Memo1->setPlainText(FromAnsi(FSynonymPager->MemoText()));
+    }
+    if (scrollToTop) {
+        Memo1->moveCursor(QTextCursor::Start);
+        Memo1->verticalScrollBar()->setValue(Memo1->verticalScrollBar()->minimum());
+        Memo1->horizontalScrollBar()->setValue(Memo1->horizontalScrollBar()->minimum());
+    }
+}
+
+void TfrmMain::ShowSynonyms(int32_t offset, bool fresh) {
+    FSynonymPager->ShowSynonyms(offset, fresh);
+    RenderSynonyms(true);
+}
+
+void TfrmMain::sbFirstClick() {
+    FSynonymPager->sbFirstClick();
+    RenderSynonyms(true);
+}
+
+void TfrmMain::sbPrevClick() {
+    FSynonymPager->sbPrevClick();
+    RenderSynonyms(true);
+}
+
+void TfrmMain::sbNextClick() {
+    FSynonymPager->sbNextClick();
+    RenderSynonyms(true);
+}
+
+void TfrmMain::sbLastClick() {
+    ScanProgressBar progress(ProgressBar1);
+    FSynonymPager->sbLastClick(&progress);
+    RenderSynonyms(true);
+}
+
+void TfrmMain::sbSortClick() {
+    FSynonymPager->sbSortClick();
+    RenderSynonyms(true);
+}
+
+void TfrmMain::MemoDblClick(QObject* sender) {
+    auto* memo = qobject_cast<QPlainTextEdit*>(sender);
+    const int page = PageControl1->currentIndex();
+    if (!memo || page < 0 || page >= kPageCount) return;
+    const QTextCursor selection = memo->textCursor();
+    const int32_t link = engine::MemoDblClickLink(
+        TabWordLinks[static_cast<size_t>(page)], MemoAnsiText(memo), selection.selectionStart(),
+        selection.selectionEnd() - selection.selectionStart());
+    if (link >= 0) ShowSynonyms(link, true);
+}
+
+void TfrmMain::Memo1DblClick(QObject* sender) {
+    auto* memo = qobject_cast<QPlainTextEdit*>(sender);
+    if (!memo) return;
+    const QTextCursor selection = memo->textCursor();
+    const int32_t link = engine::Memo1DblClickLink(
+        FSynonymPager->SynonymWordLinks, MemoAnsiText(memo), selection.selectionStart(),
+        selection.selectionEnd() - selection.selectionStart());
+    if (link >= 0) ShowSynonyms(link, true);
+}
+
+QPlainTextEdit* TfrmMain::DoubleClickMemo(QObject* watched) const {
+    if (watched == Memo1->viewport()) return Memo1;
+    for (QPlainTextEdit* memo : FResultMemos)
+        if (watched == memo->viewport()) return memo;
+    return nullptr;
+}
+
+void TfrmMain::MemoDoubleClickAt(QPlainTextEdit* memo, const QPoint& pos) {
+    const int position = CharacterUnderMouse(memo, pos);
+    const engine::TextSelection selected =
+        engine::DoubleClickSelection(MemoAnsiText(memo), position);
+    // Shown to the user as well: this is the word the handler takes. Over empty
+    // space the caret stays where the click put it, so the memo does not scroll.
+    QTextCursor cursor = memo->cursorForPosition(pos);
+    if (selected.length > 0) {
+        cursor.setPosition(selected.start);
+        cursor.setPosition(selected.start + selected.length, QTextCursor::KeepAnchor);
+    }
+    memo->setTextCursor(cursor);
+    if (memo == Memo1)
+        Memo1DblClick(memo);
+    else
+        MemoDblClick(memo);
+}
+
+void TfrmMain::ForgetLinks() {
+    for (auto& links : TabWordLinks) links.Clear();
+    FSynonymPager->ForgetGroup();
+    FSynonymPager->SynonymWordLinks.Clear();
+    RenderSynonyms(false);
 }

@@ -15,6 +15,15 @@
 // application-wide filter keeps the event queue moving every ~20 ms: key presses
 // are swallowed (Escape asks the scan to stop), mouse input and close requests
 // are held back and delivered after the run, paint and resize go through.
+//
+// Synonyms: the window owns one engine::SynonymPager over its dictionary, which
+// holds the panel's state (SynonymGroupOffset, SynonymNextOffset, SynonymWordLinks,
+// UseSynonymFile1 are that pager's fields under the window's names). The handlers
+// delegate to it and then render: the five page buttons from its Buttons(), Memo1
+// from its lines when they changed, Memo1 scrolled to its first line. A double
+// click on a result memo or on Memo1 selects the blank-delimited word under the
+// mouse (engine::DoubleClickSelection, not the text widget's own word selection,
+// which stops at punctuation) and runs MemoDblClick or Memo1DblClick on it.
 #pragma once
 
 #include <QEvent>
@@ -30,6 +39,7 @@
 #include "solver/app/Settings.h"
 #include "solver/engine/Dictionary.h"
 #include "solver/engine/Mask.h"
+#include "solver/engine/SynonymPages.h"
 #include "solver/engine/WordLinks.h"
 
 class QAction;
@@ -38,6 +48,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
+class QPoint;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
@@ -94,6 +105,11 @@ class SearchRunFilter : public QObject {
 
 class TfrmMain : public QMainWindow {
     Q_OBJECT
+
+    // The engine state lives as long as the window. Declared first: the synonym
+    // fields below refer into the pager.
+    std::unique_ptr<engine::Dictionary> FDictionary;
+    std::unique_ptr<engine::SynonymPager> FSynonymPager;
 
   public:
     static constexpr int kPageCount = 7;
@@ -210,16 +226,18 @@ class TfrmMain : public QMainWindow {
     int DictionaryNumber = 1;
     int DictLanguageTag = app::kDefaultDictLanguageTag;
     bool FirstActivation = true;
-    bool UseSynonymFile1 = true;
     QString TextSearch, TextSynonyms, TextMoreWords, TextNoWords, TextAborted;
     std::string SearchMask, CellMask;  // Windows-1252
     engine::LetterSets SearchSets{}, CellSets{};
     std::array<engine::WordLinkList, kPageCount> TabWordLinks;
-    engine::WordLinkList SynonymWordLinks;
-    int SynonymNextOffset = -1;
-    int SynonymGroupOffset = -1;
+    // The synonym panel's state: the pager's own fields, so there is one state.
+    engine::WordLinkList& SynonymWordLinks;
+    int32_t& SynonymNextOffset;
+    int32_t& SynonymGroupOffset;
+    bool& UseSynonymFile1;
 
     engine::Dictionary& Dictionary() { return *FDictionary; }
+    engine::SynonymPager& SynonymPages() { return *FSynonymPager; }
     // The product title in the user-interface language (caption of the window and
     // of its message boxes) and the application title.
     const QString& ProductTitle() const { return FProductTitle; }
@@ -267,6 +285,18 @@ class TfrmMain : public QMainWindow {
     void SaveSettings();
     void ApplyFont(const app::FontSpec& font);
 
+    // The synonym panel. ShowSynonyms reads the page at offset (fresh: a group's
+    // head entry, the page starts with its heading) and renders it.
+    void ShowSynonyms(int32_t offset, bool fresh);
+    // The double clicks, on the selection the sender (a memo) holds: a result memo
+    // looks the word up in the TabWordLinks of the tab on show, Memo1 in
+    // SynonymWordLinks. Anything but a memo is ignored.
+    void MemoDblClick(QObject* sender);
+    void Memo1DblClick(QObject* sender);
+    // What a double click at pos (viewport coordinates) on a memo does: selects the
+    // blank-delimited word under the mouse and runs the memo's handler.
+    void MemoDoubleClickAt(QPlainTextEdit* memo, const QPoint& pos);
+
   public slots:
     void TopButtonClick();
     void PageControl1Change(int index);
@@ -291,6 +321,11 @@ class TfrmMain : public QMainWindow {
     void SimpleSearch1Click();
     void LetInputScrollBoxDblClick(QObject* sender);
     void Exit1Click();
+    void sbFirstClick();
+    void sbPrevClick();
+    void sbNextClick();
+    void sbLastClick();
+    void sbSortClick();
 
     // Handlers called with an explicit sender (tests, and the slots above).
     void TopButtonClickFrom(QObject* sender);
@@ -308,17 +343,23 @@ class TfrmMain : public QMainWindow {
     void CreateMenu();
     void SetTexts();
     void SetDefaultItem(QAction* item);
-    void DisableNavigationButtons();
     bool HandleKeyEvent(QObject* watched, QKeyEvent* event);
     void LayoutStatusStrip();
     void ClearAllMemos();
+    // Forgets every synonym link the window holds (the tabs', the page's and the
+    // group on show) while the memos keep their text.
+    void ForgetLinks();
     QString TabCaption(int index) const;
     void SetTabCaption(int index, const QString& caption);
     void ApplicationTerminate();
     void ShowLoadError(const std::string& text);
     void StyleMemo(QPlainTextEdit* memo);
+    // The five page buttons from the pager; Memo1 from its lines when they changed
+    // since the last render; with scrollToTop Memo1 shows its first line.
+    void RenderSynonyms(bool scrollToTop);
+    // The result memo or Memo1 whose viewport watched is, or null.
+    QPlainTextEdit* DoubleClickMemo(QObject* watched) const;
 
-    std::unique_ptr<engine::Dictionary> FDictionary;
     QString FProductTitle, FApplicationTitle;
     QFont FResultFont;
     QColor FResultColor;
@@ -329,6 +370,8 @@ class TfrmMain : public QMainWindow {
     bool FSearching = false;
     bool FAbortSearch = false;
     bool FChangingPage = false;
+    uint64_t FRenderedSynonymRevision = 0;
+    std::vector<QPlainTextEdit*> FResultMemos;
     // Key events already routed, so that one passed on to a parent is not routed twice.
     const QEvent* FLastKeyEvent = nullptr;
     QPointer<QObject> FLastKeyReceiver;

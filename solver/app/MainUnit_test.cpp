@@ -26,6 +26,7 @@
 #include "platform/testsupport/TempPrefix.h"
 #include "shared/CommonUnit.h"
 #include "solver/app/LetImg.h"
+#include "solver/app/MainWindowTestSupport.h"
 #include "solver/app/QtDialogs.h"
 #include "solver/app/QtTestApp.h"
 #include "solver/app/Unit2.h"
@@ -33,93 +34,23 @@
 
 namespace {
 
-constexpr const char* kTarvix = "\\SOFTWARE\\CrossWord Zemble\\Tarvix\\";
-
-void PutString(const char* section, const char* name, const std::string& value) {
-    platform::TRegistry reg(platform::RootKey::LocalMachine);
-    ASSERT_TRUE(reg.OpenKey(std::string(kTarvix) + section, true));
-    reg.WriteString(name, value);
-}
-
-void PutInteger(const char* section, const char* name, int32_t value) {
-    platform::TRegistry reg(platform::RootKey::LocalMachine);
-    ASSERT_TRUE(reg.OpenKey(std::string(kTarvix) + section, true));
-    reg.WriteInteger(name, value);
-}
-
-std::string GetString(const char* section, const char* name) {
-    platform::TRegistry reg(platform::RootKey::LocalMachine, platform::RegAccess::Read);
-    if (!reg.OpenKey(std::string(kTarvix) + section, false) || !reg.ValueExists(name))
-        return "<missing>";
-    return reg.ReadString(name);
-}
-
-// Answers message boxes from a script and records what the window showed.
-class ScriptedDialogs : public platform::Dialogs {
-  public:
-    std::deque<platform::MsgResult> answers;
-    std::function<void()> beforeAnswer;
-    std::vector<std::string> texts;
-    int beeps = 0;
-    platform::CursorShape cursor = platform::CursorShape::Default;
-
-    platform::MsgResult MessageBox(const std::string&, const std::string& text,
-                                   platform::MsgButtons, platform::MsgIcon) override {
-        texts.push_back(text);
-        if (beforeAnswer) beforeAnswer();
-        if (answers.empty()) return platform::MsgResult::Cancel;
-        const platform::MsgResult r = answers.front();
-        answers.pop_front();
-        return r;
-    }
-    void Beep() override { ++beeps; }
-    void SetScreenCursor(platform::CursorShape shape) override { cursor = shape; }
-};
-
-class ScriptedAppDialogs : public app::AppDialogs {
-  public:
-    std::optional<app::FontSpec> fontAnswer;  // nullopt: cancel
-    app::FontSpec offered;
-    bool ExecuteFontDialog(QWidget*, app::FontSpec& font) override {
-        offered = font;
-        if (!fontAnswer) return false;
-        font = *fontAnswer;
-        return true;
-    }
-    bool ExecutePrintDialog(QWidget*) override { return false; }
-};
+using windowtest::GetString;
+using windowtest::kTarvix;
+using windowtest::PutInteger;
+using windowtest::PutString;
 
 std::string Ansi(const char* utf8) { return platform::Utf8ToAnsi(utf8); }
 
 const std::vector<std::string> kEnglishWords = {"ANGEL", "ANGER", "ANGLE", "ARGUE", "AUGUST", "BAG",
                                                 "CAT",   "DOG",   "EAGLE", "RAGE",  "FURY"};
 
-class Window : public ::testing::Test {
+class Window : public windowtest::WindowTest {
   protected:
-    static void SetUpTestSuite() { testsupport::EnsureQApplication(); }
-
     void SetUp() override {
-        platform::SetClock(&clock);
-        platform::SetDialogs(&dialogs);
-        app::SetAppDialogs(&appDialogs);
-        shared::ResetLanguageCodes();
-        SetDemoMode(false);
-        TfrmMain::SetTerminateHandler([this] { ++terminations; });
+        WindowTest::SetUp();
         dictDir = prefix.Scratch() + "/dicts";
         Compile(dictDir, {"us3", "uss3a", "uss3b"});
-        PutString("InstallDir", "Path", *platform::HostToWindows(dictDir) + "\\");
-        PutInteger("Dictionary", "DictionaryNo", 4);
-    }
-
-    void TearDown() override {
-        window.reset();
-        delete Form2;
-        Form2 = nullptr;
-        TfrmMain::SetTerminateHandler(nullptr);
-        platform::SetDialogs(nullptr);
-        app::SetAppDialogs(nullptr);
-        platform::SetClock(nullptr);
-        shared::ResetLanguageCodes();
+        UseDictionaries(dictDir);
     }
 
     static mkdict::CompileResult Compile(const std::string& dir, const mkdict::Bases& bases,
@@ -133,38 +64,7 @@ class Window : public ::testing::Test {
         return mkdict::CompileToDir(options, words, thesaurus, dir, bases);
     }
 
-    TfrmMain& Open() {
-        window = std::make_unique<TfrmMain>();
-        return *window;
-    }
-
-    // Shows the window (offscreen) with a client area of this size and lets the
-    // resize handlers run.
-    void ResizeClient(int width, int height) {
-        if (window->isHidden()) window->show();
-        const int menu = window->height() - window->centralWidget()->height();
-        window->resize(width, height + menu);
-        QCoreApplication::processEvents();
-        ASSERT_EQ(window->centralWidget()->size(), QSize(width, height));
-    }
-
-    QLineEdit* Edit(int page) { return window->FindTabControls(window->TabSheets[page]).Edit; }
-    QString MemoText(int page) {
-        return window->FindTabMemo(window->TabSheets[page])->toPlainText();
-    }
-
-    void Search(const QString& mask) {
-        window->FindTabControls(window->ActiveSheet()).Edit->setText(mask);
-        window->FormKeyDown(13);
-    }
-
-    testsupport::TempPrefix prefix;
-    platform::ManualClock clock;
-    ScriptedDialogs dialogs;
-    ScriptedAppDialogs appDialogs;
     std::string dictDir;
-    int terminations = 0;
-    std::unique_ptr<TfrmMain> window;
 };
 
 // --- Start ----------------------------------------------------------------------------
