@@ -341,8 +341,10 @@ int RunSearchCli(const std::vector<std::string>& args, std::ostream& out, std::o
     }
 
     try {
+        // The registry is read only when no dictionary is named: a search from a
+        // script should cost no more than the search.
         const DictionaryFiles files =
-            DictionaryFilesFor(options.dictionary.value_or(SavedDictionaryNumber()));
+            DictionaryFilesFor(options.dictionary ? *options.dictionary : SavedDictionaryNumber());
         std::string programDir, installPath;
         if (options.dir) {
             auto folder = DictionaryFolder(*options.dir);
