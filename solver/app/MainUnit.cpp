@@ -1412,6 +1412,10 @@ void TfrmMain::LetInputScrollBoxDblClick(QObject* sender) {
         cell->Key = '?';
     }
     cell->Repaint();
+    // Typing goes on in the row: the keys must reach this window again, also where
+    // no window manager hands the activation back when the dialog closes.
+    activateWindow();
+    if (const TabControls c = FindTabControls(ActiveSheet()); c.Edit) c.Edit->setFocus();
 }
 
 void TfrmMain::Timer1Timer() {
