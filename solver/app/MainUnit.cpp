@@ -1242,7 +1242,19 @@ bool TfrmMain::HandleKeyEvent(QObject* watched, QKeyEvent* event) {
     if (!isInputLine) {
         // In advanced mode the letter row took the characters; nothing else here
         // wants them.
-        return AdvancedMode;
+        if (AdvancedMode) return true;
+        // A key that reaches the window itself found no focused control (it came
+        // before the window was activated): it was meant for the input line.
+        if (watched == this) {
+            if (const TabControls c = FindTabControls(ActiveSheet()); c.Edit) {
+                c.Edit->setFocus();
+                QKeyEvent forwarded(event->type(), event->key(), event->modifiers(), event->text(),
+                                    event->isAutoRepeat(), static_cast<ushort>(event->count()));
+                QCoreApplication::sendEvent(c.Edit, &forwarded);
+                return true;
+            }
+        }
+        return false;
     }
     std::string accepted;
     bool changed = false;

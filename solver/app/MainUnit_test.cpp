@@ -241,6 +241,16 @@ TEST_F(Window, TheInputLineUpperCasesAndFiltersByTheAlphabet) {
     EXPECT_EQ(LastKeyDown, 46);
 }
 
+TEST_F(Window, KeysThatReachTheWindowItselfGoToTheInputLine) {
+    // As before the window is first activated: no control has the focus yet.
+    TfrmMain& w = Open();
+    QTest::keyClicks(&w, QStringLiteral("a1?g*"));
+    EXPECT_EQ(Edit(0)->text(), QStringLiteral("A?G*"));
+    QTest::keyClick(&w, Qt::Key_Return);
+    EXPECT_EQ(w.PageControl1->tabText(0), QStringLiteral("A?G*"));
+    EXPECT_TRUE(MemoText(0).contains("ANGER"));
+}
+
 TEST_F(Window, ADanishAlphabetTakesItsLettersInUpperCase) {
     Compile(dictDir, {"dk3", "dks3a", "dks3b"}, 6, {Ansi("ÆBLE"), Ansi("ØL"), Ansi("ÅL"), "ANGER"});
     PutInteger("Dictionary", "DictionaryNo", 3);

@@ -30,7 +30,12 @@ int main(int argc, char* argv[]) {
 
     int result = 0;
     if (!frmMain->TerminateRequested()) {
+        // Without a window manager nothing maximises the window: fill the screen
+        // first, and take the keyboard at once so the first keys typed arrive.
+        if (screen) frmMain->setGeometry(screen->availableGeometry());
         frmMain->showMaximized();
+        frmMain->raise();
+        frmMain->activateWindow();
         result = QApplication::exec();
     }
     delete frmMain;

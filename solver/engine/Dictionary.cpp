@@ -51,7 +51,7 @@ void ReadScrambled(platform::BinaryFile& file, void* buffer, size_t count, size_
     got = 0;
     const int64_t n = file.Read(buffer, count);
     if (n < 0) throw EDictionaryError(kReadErrorText);
-    got = static_cast<size_t>(n);
+    got = std::min(static_cast<size_t>(n), count);
     Unscramble(static_cast<unsigned char*>(buffer), got);
 }
 
