@@ -82,6 +82,8 @@ std::optional<FontSpec> ReadFont() {
         font.Color = StrToInt(text).value_or(0);
 
         try {
+            // An empty name (or none) names no face at all: the lists would fall to
+            // whatever face the platform substitutes, not the designed Courier.
             std::string name;
             if (ReadStringValue(reg, "Name", name) == ReadStatus::Ok && !name.empty())
                 font.Name = name;

@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QMenu>
+#include <QTabWidget>
 #include <filesystem>
 
 #include "platform/Prefix.h"
 #include "platform/Registry.h"
 #include "platform/testsupport/TempPrefix.h"
 #include "solver/app/DictionarySelection.h"
+#include "solver/app/MainWindowTestSupport.h"
+#include "tools/mkdict/Mkdict.h"
 
 namespace {
 
@@ -193,6 +198,44 @@ TEST(DictionaryTable, OutOfRangeNumbersAreTheGermanCrosswordDictionary) {
     EXPECT_STREQ(app::DictionaryByNumber(6).SynonymBase2, "SVs3b");
     EXPECT_EQ(app::DictionaryByNumber(6).LanguageCode, 6);
     EXPECT_EQ(app::DictionaryByNumber(5).LanguageCode, 10);
+}
+
+class SettingsWindow : public windowtest::WindowTest {
+  protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        const std::string dir = prefix.Scratch() + "/dicts";
+        mkdict::CompileToDir({}, {"ANGER", "RAGE"}, {}, dir, {"us3", "uss3a", "uss3b"});
+        UseDictionaries(dir, 4);
+    }
+};
+
+TEST_F(SettingsWindow, TenWordsClickTakesAPageSizeOrALanguageTagAndMarksTheSender) {
+    TfrmMain& w = Open();
+    w.TenWordsClickFrom(w.N200Words1);
+    EXPECT_EQ(w.WordLimit, 200);
+    EXPECT_EQ(w.DictLanguageTag, 1001);
+    EXPECT_TRUE(w.N200Words1->font().bold());
+    EXPECT_FALSE(w.TwentyWords->font().bold());
+
+    // A hidden language item: the tag goes to DictLanguageTag and the item becomes
+    // the default of its own submenu only.
+    w.TenWordsClickFrom(w.Fransk1);
+    EXPECT_EQ(w.DictLanguageTag, 1003);
+    EXPECT_EQ(w.WordLimit, 200);
+    EXPECT_TRUE(w.Fransk1->font().bold());
+    EXPECT_FALSE(w.Spansk1->font().bold());
+    EXPECT_TRUE(w.N200Words1->font().bold());
+
+    // Anything but a menu item is ignored.
+    w.TenWordsClickFrom(w.PageControl1);
+    w.TenWordsClickFrom(nullptr);
+    EXPECT_EQ(w.WordLimit, 200);
+    EXPECT_EQ(w.DictLanguageTag, 1003);
+
+    window.reset();
+    EXPECT_EQ(GetString("NumOfWords", "NumOfWords"), "200");
+    EXPECT_EQ(GetString("Language", "DictLanguage"), "F");
 }
 
 }  // namespace
