@@ -21,7 +21,9 @@
 namespace shared {
 
 constexpr int32_t kNotFound = ZEMBLE_NOT_FOUND_SENTINEL;
+// Below HKEY_LOCAL_MACHINE.
 inline constexpr const char* kProductKey = "SOFTWARE\\CrossWord Zemble";
+inline constexpr const char* ProductKey = kProductKey;
 
 std::string ReadProductString(std::string_view product, std::string_view section,
                               std::string_view name);

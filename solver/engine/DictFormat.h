@@ -88,6 +88,7 @@ constexpr int kIndexRecordSize = 7;
 constexpr int kLinkSize = 4;
 constexpr int32_t kHeadLink = -1;
 constexpr int32_t kNoSynonymMarker = static_cast<int32_t>(0xFEFEFEFEu);
+constexpr int32_t NoSynonymMarker = kNoSynonymMarker;
 // The letters of the Danish seeding, added first when the dictionary language is 6.
 constexpr int kDanishLanguage = 6;
 inline constexpr char kDanishSeedLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ\xC6\xD8\xC5";
@@ -103,6 +104,18 @@ inline int32_t DecodeLink(const unsigned char* p) {
     return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
                                 static_cast<uint32_t>(p[2]) << 16 |
                                 static_cast<uint32_t>(p[3]) << 24);
+}
+
+// One 7-byte index record, unscrambled.
+struct IndexRecord {
+    int32_t offset;
+    int length;
+    int position;
+    unsigned char letter;
+};
+
+inline IndexRecord DecodeIndexRecord(const unsigned char* p) {
+    return {DecodeLink(p), p[4], p[5], p[6]};
 }
 
 }  // namespace engine

@@ -142,13 +142,13 @@ void Dictionary::Load(int dictionaryLanguage) {
     BlockReader in(FWordFile);
 
     // Alphabet: the Danish letters first for Danish and Swedish, then the header's
-    // letters in header order. A header cut off by the end of the file leaves no
-    // index, which the index loop reports.
+    // letters in header order. A header cut off by the end of the file ends there,
+    // after the seeding; the missing index is then the index loop's to report.
     FLetters.ClearLetters();
     try {
         unsigned char c = 0;
         do {
-            if (in.Read(&c, 1) == 0) break;
+            if (in.Read(&c, 1) == 0) c = 0;
             if (dictionaryLanguage == kDanishLanguage) {
                 for (const char* s = kDanishSeedLetters; *s; ++s)
                     FLetters.AddLetter(static_cast<unsigned char>(*s));
@@ -164,11 +164,11 @@ void Dictionary::Load(int dictionaryLanguage) {
     while (loop.WantsRecord()) {
         if (in.Read(r, kIndexRecordSize) < static_cast<size_t>(kIndexRecordSize))
             throw EDictionaryError(kShortIndexText);
-        const int length = r[4], position = r[5];
-        if (!loop.Take(length, position, r[6])) break;
-        if (length == 0 || position == 0) continue;
-        const int letter = FLetters.LetterIndex(r[6]);
-        if (letter > 0) FWordIndex[length][position][letter] = DecodeLink(r);
+        const IndexRecord rec = DecodeIndexRecord(r);
+        if (!loop.Take(rec.length, rec.position, rec.letter)) break;
+        if (rec.length == 0 || rec.position == 0) continue;
+        const int letter = FLetters.LetterIndex(rec.letter);
+        if (letter > 0) FWordIndex[rec.length][rec.position][letter] = rec.offset;
     }
 }
 

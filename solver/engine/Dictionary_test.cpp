@@ -358,6 +358,18 @@ TEST_F(DictionaryTest, DamagedHeadersAndIndexesGiveTheirErrors) {
         ASSERT_TRUE(OpenFixture(d));
         EXPECT_EQ(d.Letters().LetterCount(), 0);
     }
+    // Under the Danish seeding the same file still has 29 letters, so the index
+    // it lacks is reported.
+    {
+        Dictionary d;
+        try {
+            OpenFixture(d, 6);
+            ADD_FAILURE() << "no error for an empty Danish word file";
+        } catch (const EDictionaryError& e) {
+            EXPECT_STREQ(e.what(), "Fejl i MyBlockRead 1");
+        }
+        EXPECT_EQ(d.Letters().AsString(), "ABCDEFGHIJKLMNOPQRSTUVWXYZ\xC6\xD8\xC5");
+    }
     // The entries read before the damage stay.
     WriteScrambled(dir + "/test.cff", std::string("AB") + '\0' + IndexRec(77, 1, 1, 'A') + "\x01");
     Dictionary d;
