@@ -1,6 +1,7 @@
 #include "solver/app/MainUnit.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QElapsedTimer>
@@ -542,7 +543,7 @@ void TfrmMain::CreateControls(int clientWidth) {
 
     panSplitter = new QFrame(panBig);
     panSplitter->setObjectName(QStringLiteral("panSplitter"));
-    panSplitter->setCursor(Qt::SplitHCursor);
+    panSplitter->setCursor(Qt::SizeHorCursor);
     panSplitter->setAutoFillBackground(true);
     panSplitter->setProperty("tag", 0);
     {
@@ -568,6 +569,9 @@ void TfrmMain::CreateControls(int clientWidth) {
         f.setPixelSize(15);
         f.setBold(true);
         lblSynonyms->setFont(f);
+        QPalette pal = lblSynonyms->palette();
+        pal.setColor(QPalette::WindowText, Qt::black);
+        lblSynonyms->setPalette(pal);
     }
     synLayout->addWidget(lblSynonyms);
     rightLayout->addWidget(panSynonyms);
@@ -682,6 +686,16 @@ void TfrmMain::CreateMenu() {
         a->setEnabled(false);
     }
     Svensk1->setVisible(false);
+    // The radio items show a bullet and exclude each other when checked; none
+    // need be checked (Danish and the German and Swedish items are not radio
+    // items), so the group is optional.
+    auto* radioItems = new QActionGroup(Language1);
+    radioItems->setObjectName(QStringLiteral("Language1RadioItems"));
+    radioItems->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    for (QAction* a : {Engelsk1, Tysk1->menuAction(), Spansk1, Svensk1}) {
+        radioItems->addAction(a);
+        a->setProperty("radioItem", true);
+    }
     SetDefaultItem(Spansk1);
 
     Instilling1 = submenu(nullptr, bar, "Instilling1", "&Setup");
@@ -933,11 +947,13 @@ void TfrmMain::FormCreate() {
     SynonymNextOffset = -1;
     SynonymWordLinks.Clear();
 
+    // Rounded as the run-time rounds: a half goes to the even neighbour (nearbyint
+    // in the default rounding mode), not away from zero.
     const QFontMetrics fm(lblSynonyms->font());
-    panSynonyms->setFixedHeight(static_cast<int>(std::lround(1.3 * fm.height())));
+    panSynonyms->setFixedHeight(static_cast<int>(std::nearbyint(1.3 * fm.height())));
     panSplitter->move(
         centralWidget()->width() -
-            static_cast<int>(std::lround(2.0 * fm.horizontalAdvance(lblSynonyms->text()))),
+            static_cast<int>(std::nearbyint(2.0 * fm.horizontalAdvance(lblSynonyms->text()))),
         panSplitter->y());
 
     FormResize();
@@ -970,6 +986,8 @@ void TfrmMain::BuildResultPages() {
         memo->setObjectName(QStringLiteral("ResultMemo"));
         memo->setReadOnly(true);
         memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+        memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         memo->viewport()->setCursor(Qt::ArrowCursor);
         memo->viewport()->installEventFilter(this);
         StyleMemo(memo);
@@ -1110,7 +1128,7 @@ void TfrmMain::LayoutStatusStrip() {
 void TfrmMain::panSplitterMouseDown(Qt::MouseButton button) {
     if (button != Qt::LeftButton) return;
     QPalette pal = panSplitter->palette();
-    pal.setColor(QPalette::Window, pal.color(QPalette::Mid));
+    pal.setColor(QPalette::Window, pal.color(QPalette::Dark));
     panSplitter->setPalette(pal);
     panSplitter->setProperty("tag", 1);
     panSplitter->raise();
@@ -1678,7 +1696,9 @@ void TfrmMain::RunSearch(bool beep, const std::string& mask, const engine::Lette
     options.wordLimit = WordLimit;
     options.synonymsOn = sbSynonyms->isChecked();
     options.layoutColumns = true;
-    options.memoWidth = memo ? memo->viewport()->width() : 0;
+    // The columns are fitted to the memo's whole width, frame and scroll bars
+    // included, as the page sizes were designed against.
+    options.memoWidth = memo ? memo->width() : 0;
     options.measure = [&advance](std::string_view text) {
         int width = 0;
         for (unsigned char c : text) width += advance[c];

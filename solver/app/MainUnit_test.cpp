@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <QAction>
+#include <QActionGroup>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -15,6 +17,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <cmath>
 #include <deque>
 #include <filesystem>
 
@@ -100,6 +103,149 @@ TEST_F(Window, StartsWithOneEmptyTabAndTheDesignedMenu) {
     EXPECT_EQ(w.lblSynonyms->text(), QStringLiteral("Synonyms:"));
     EXPECT_EQ(w.TextSearch, QStringLiteral("Search"));
     EXPECT_EQ(w.FindTabControls(w.TabSheet8).Button->text(), QStringLiteral("Search"));
+
+    // The dictionary items: tag, shown, enabled and radio (a bullet, exclusive).
+    struct Item {
+        const char* name;
+        int tag;
+        bool visible, enabled, radio;
+    };
+    // Started outside the dictionaries' folder: the shown items are greyed.
+    const Item items[] = {
+        {"Dansk1", 1000, true, false, false},        {"Engelsk1", 1001, true, false, true},
+        {"Tysk1", 1002, false, true, true},          {"Fransk1", 1003, false, false, false},
+        {"Spansk1", 1004, true, false, true},        {"Hollandsk1", 1005, false, false, false},
+        {"Norsk1", 1006, false, false, false},       {"Svensk1", 1007, false, true, true},
+        {"GermanCrossWord1", 0, true, false, false}, {"Italiensk1", 1008, false, false, false},
+        {"GermanNormal1", 0, true, false, false},    {"Svensk2", 0, true, false, false}};
+    const QList<QAction*> dictionaryItems = w.Language1->actions();
+    ASSERT_EQ(dictionaryItems.size(), static_cast<qsizetype>(std::size(items)));
+    for (size_t i = 0; i < std::size(items); ++i) {
+        const Item& it = items[i];
+        QAction* a = dictionaryItems[static_cast<qsizetype>(i)];  // in menu order
+        EXPECT_EQ(a->objectName(), QString::fromLatin1(it.name));
+        EXPECT_EQ(a->property("tag").toInt(), it.tag) << it.name;
+        EXPECT_EQ(a->isVisible(), it.visible) << it.name;
+        // A hidden action reports itself disabled; its own state shows once shown.
+        if (!it.visible) a->setVisible(true);
+        EXPECT_EQ(a->isEnabled(), it.enabled) << it.name;
+        if (!it.visible) a->setVisible(false);
+        const bool radio = a->actionGroup() && a->actionGroup()->isExclusive();
+        EXPECT_EQ(radio, it.radio) << it.name;
+    }
+    EXPECT_EQ(w.Tysk1->actions().size(), 2);
+    EXPECT_TRUE(w.On1->isChecked());
+    EXPECT_FALSE(w.Off1->isChecked());
+    EXPECT_FALSE(w.AdvancedSearch1->isChecked());
+    EXPECT_TRUE(w.N1->isSeparator());
+    EXPECT_EQ(w.Help1->actions().indexOf(w.N1), 1);
+
+    // The splitter's cursor, and the synonyms heading 1.3 text heights high.
+    EXPECT_EQ(w.panSplitter->cursor().shape(), Qt::SizeHorCursor);
+    const QFontMetrics heading(w.lblSynonyms->font());
+    EXPECT_EQ(w.panSynonyms->height(), static_cast<int>(std::nearbyint(1.3 * heading.height())));
+    EXPECT_EQ(w.FindTabMemo(w.TabSheet1)->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(w.FindTabMemo(w.TabSheet1)->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+}
+
+TEST_F(Window, EveryCaptionAndHintInTheFourLanguages) {
+    struct Row {
+        const char* name;      // a control, a menu item or one of the window's texts
+        const char* texts[4];  // English, Danish, German, Spanish
+    };
+    const Row rows[] = {
+        {"File1", {"&File", "&Filer", "&Datei", "&Files"}},
+        {"Print2", {"&Print", "&Udskriv", "&Drucken", "&Copiar"}},
+        {"Exit1", {"E&xit", "&Afslut", "&Beenden", "Cerrar"}},
+        {"Language1", {"Dictionary", "Ordbog", "Wörterbuch", "Diccionario"}},
+        {"Dansk1", {"Danish", "Dansk", "Dänisch", "Danés"}},
+        {"Engelsk1", {"English", "Engelsk", "Englisch", "Inglés"}},
+        {"Spansk1", {"Spanish", "Spansk", "Spanisch", "Español"}},
+        {"GermanCrossWord1",
+         {"GermanCrossWord", "Tysk Deriz iz Iviza", "Vudididodozarivwörterbuch",
+          "Alman de crucigramas"}},
+        {"GermanNormal1", {"GermanNormal", "Tysk Normal", "Normales Wörterbuch", "Alman"}},
+        {"Svensk2", {"Svensk", "Svensk", "Schwedisch", "Sueco"}},
+        {"Instilling1", {"&Setup", "&Opsætning", "Voreinstellungen", "&Opciones"}},
+        {"Font1", {"Font", "Skrifttype", "Schrift", "Fuente"}},
+        {"ChooseNumOfWords", {"No of Words", "Antal ord", "Wortanzahl", "Numero de palabras"}},
+        {"TenWords", {" 10 Words", " 10 ord", " 10 Wörter", " 10 palabras"}},
+        {"TwentyWords", {" 20 Words", " 20 ord", " 20 Wörter", " 20 palabras"}},
+        {"FiftyWords", {" 50 Words", " 50 ord", " 50 Wörter", " 50 palabras"}},
+        {"N100Words1", {"100 Words", "100 ord", "100 Wörter", "100 palabras"}},
+        {"N200Words1", {"200 Words", "200 ord", "200 Wörter", "200 palabras"}},
+        {"N400Words1", {"400 Words", "400 ord", "400 Wörter", "400 palabras"}},
+        {"Search1", {"Search", "Søg", "Suchentyp", "Buscar"}},
+        {"SimpleSearch1",
+         {"Simple Search", "Simpel Søgning", "Einfaches Suchen", "Búsqueda simple"}},
+        {"AdvancedSearch1",
+         {"Advanced Search", "Udvidet Søgning", "Fortgeschrittenes Suchen", "Búsqueda ampliada"}},
+        {"Synonyms1", {"Synonyms", "Synonymer", "Synonyme", "Sinónimos"}},
+        {"On1", {"On", "Til", "Ein", "Con"}},
+        {"Off1", {"Off", "Fra", "Aus", "Sin"}},
+        {"Help1", {"&Help", "&Hjælp", "?", "&Ayuda"}},
+        {"HelpTopics1", {"Help Topics", "Emner i hjælp", "Hilfsthemen", "Tema de ayuda"}},
+        {"About1", {"About...", "Om...", "Info...", "Acerca de Buscador"}},
+        {"spdbtnFont", {"Change font", "Skift skrifttype", "Change schrift", "Cambio fuente"}},
+        {"sbPrint", {"Print", "Udskriv", "Drucken", "Print"}},
+        {"sbSynonyms",
+         {"Synonyms on/off", "Synonymer til/fra", "Synonyme ein/aus", "Sínonimos on/off"}},
+        {"spbtnSearch",
+         {"Change type of search", "Skift mellem udvidet og simpel søgning",
+          "Einfaches/Fortgeschrittenes Suchen", "Cambio metode de buscar"}},
+        {"sbHelp", {"Show Help", "Vis hjælp", "Hilfsthemen", "Ayuda"}},
+        {"sbSort", {"Sort", "Sort", "Sort", "Orden"}},
+        {"lblSynonyms", {"Synonyms:", "Synonymer:", "Synonyme:", "Sinónimos:"}},
+        {"SearchButton", {"Search", "Søg", "Suchen", "Buscar"}},
+        {"TextMoreWords",
+         {"More words were found...", "Der findes flere ord...",
+          "Mehrere Wörter wurden gefunden...", "Existen más palabras..."}},
+        {"TextNoWords",
+         {"Sorry - No words were found...", "Desværre - Ingen ord blev fundet...",
+          "Bedaure - Keine Wörter wurden gefunden.", "Lo siento. No existe ninguna palabra..."}},
+        {"TextAborted",
+         {"Search aborted by user...", "Søgningen blev abrudt i utide...",
+          "Search aborted by user...", "Cancelar por el usador..."}},
+        {"title", {"Solver", "Rizar", "Vader", "Tarvix"}},
+        {"help", {"Tarvix.chm", "Rizov.chm", "Riredez.chm", "Revodazo.chm"}},
+    };
+    const int languages[4] = {9, 6, 7, 10};
+    for (int l = 0; l < 4; ++l) {
+        PutInteger("Language", "MainLanguage", languages[l]);
+        shared::ResetLanguageCodes();
+        TfrmMain& w = Open();
+        for (const Row& row : rows) {
+            const QString name = QString::fromLatin1(row.name);
+            QString shown;
+            if (name == "TextMoreWords") {
+                shown = w.TextMoreWords;
+            } else if (name == "TextNoWords") {
+                shown = w.TextNoWords;
+            } else if (name == "TextAborted") {
+                shown = w.TextAborted;
+            } else if (name == "title") {
+                shown = w.ApplicationTitle();
+            } else if (name == "help") {
+                const std::string file = shared::ApplicationHelpFile();
+                shown = QString::fromStdString(file.substr(file.rfind('\\') + 1));
+            } else if (name == "SearchButton") {
+                shown = w.FindTabControls(w.TabSheet4).Button->text();
+            } else if (auto* menu = w.findChild<QMenu*>(name)) {
+                shown = menu->title();
+            } else if (auto* action = w.findChild<QAction*>(name)) {
+                shown = action->text();
+            } else if (auto* label = w.findChild<QLabel*>(name)) {
+                shown = label->text();
+            } else if (auto* button = w.findChild<QToolButton*>(name)) {
+                shown = name == "sbSort" ? button->text() : button->toolTip();
+            } else {
+                ADD_FAILURE() << row.name;
+            }
+            EXPECT_EQ(shown, QString::fromUtf8(row.texts[l])) << row.name << " " << languages[l];
+        }
+        EXPECT_EQ(w.Print1->text(), QString::fromUtf8(rows[1].texts[l]));
+        window.reset();
+    }
 }
 
 TEST_F(Window, TextsFollowTheMainLanguage) {
@@ -138,6 +284,88 @@ TEST_F(Window, ASearchListsTheFittingWordsAndMarksSynonyms) {
     EXPECT_TRUE(w.mmo2EscText->toPlainText().isEmpty());
     EXPECT_EQ(w.ProgressBar1->value(), 0);
     EXPECT_FALSE(w.SearchRunning());
+}
+
+// A clock that lets a test look at the window during the run's 200 ms wait.
+class ProbeClock : public platform::ManualClock {
+  public:
+    std::function<void(uint32_t)> onSleep;
+    void Sleep(uint32_t milliseconds) override {
+        if (onSleep) onSleep(milliseconds);
+        ManualClock::Sleep(milliseconds);
+    }
+};
+
+TEST_F(Window, DuringTheFinalWaitTheHintAndHourglassShowAndNoBeepYet) {
+    struct Case {
+        int language;
+        const char* hint;
+        bool demo;
+    };
+    const Case cases[] = {{9, "Press <escape> to stop the search...", false},
+                          {6, "Tryk <escape> for at afbryde søgningen...", false},
+                          {7, "Press <escape> to stop the search...", false},
+                          {10, "Teclear <escape> para cancelar la búsqueda...", false},
+                          {9, "Press <escape> to stop the search...", true}};
+    ProbeClock probe;
+    platform::SetClock(&probe);
+    for (const Case& c : cases) {
+        PutInteger("Language", "MainLanguage", c.language);
+        shared::ResetLanguageCodes();
+        SetDemoMode(c.demo);
+        dialogs.beeps = 0;
+        TfrmMain& w = Open();
+        int waits = 0;
+        probe.onSleep = [&](uint32_t ms) {
+            ++waits;
+            EXPECT_EQ(ms, 200u);
+            EXPECT_EQ(w.mmo2EscText->toPlainText(), QString::fromUtf8(c.hint)) << c.language;
+            EXPECT_EQ(dialogs.cursor, platform::CursorShape::Hourglass);
+            EXPECT_EQ(w.cursor().shape(), Qt::WaitCursor);
+            EXPECT_EQ(w.ProgressBar1->value(), w.ProgressBar1->maximum());
+            EXPECT_EQ(dialogs.beeps, 0);
+        };
+        Search(QStringLiteral("A*"));
+        probe.onSleep = nullptr;
+        EXPECT_EQ(waits, 1);
+        EXPECT_TRUE(w.mmo2EscText->toPlainText().isEmpty());
+        EXPECT_EQ(dialogs.cursor, platform::CursorShape::Default);
+        EXPECT_EQ(w.cursor().shape(), Qt::ArrowCursor);
+        EXPECT_EQ(w.ProgressBar1->value(), w.ProgressBar1->minimum());
+        // The demonstration searches in silence.
+        EXPECT_EQ(dialogs.beeps, c.demo ? 0 : 1) << c.language;
+        window.reset();
+    }
+    SetDemoMode(false);
+    platform::SetClock(&clock);
+}
+
+TEST_F(Window, ColumnsFitTheMemosWholeWidth) {
+    std::vector<std::string> words;
+    for (char a = 'A'; a <= 'B'; ++a)
+        for (char b = 'A'; b <= 'Z'; ++b) words.push_back(std::string("Q") + a + b);
+    Compile(dictDir, {"us3", "uss3a", "uss3b"}, 9, words);
+    TfrmMain& w = Open();
+    ResizeClient(1000, 600);
+    w.FiftyWords->trigger();
+    ASSERT_EQ(w.WordLimit, 50);
+    // A memo just wider than three samples of 20 x: its scroll bar and frame do
+    // not cost the third column.
+    // Measured as the run measures: character by character.
+    const int sample = 20 * QFontMetrics(w.ResultFont()).horizontalAdvance(QStringLiteral("x"));
+    const int target = 3 * sample + 3;
+    w.panSplitterMouseDown(Qt::LeftButton);
+    w.panSplitterMouseMove(target - Memo(0)->width());
+    w.panSplitterMouseUp(Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Memo(0)->width(), target);
+    ASSERT_LT(Memo(0)->viewport()->width(), 3 * sample);
+    Search(QStringLiteral("Q??"));
+    const QStringList lines = MemoText(0).split('\n');
+    ASSERT_GE(lines.size(), 17);
+    // 50 words in three columns of 17 rows.
+    EXPECT_EQ(lines[0].count('\t'), 2) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].startsWith("QAA") && lines[0].endsWith("QBI")) << lines[0].toStdString();
 }
 
 TEST_F(Window, EndTextsAndColumns) {
@@ -345,7 +573,12 @@ TEST_F(Window, TheSplitterStopsTenPixelsFromEitherEdge) {
     EXPECT_EQ(w.panRight->x(), 794);
     EXPECT_EQ(w.panRight->width(), 6);
 
+    // Dark while dragged, the button face again when let go.
+    EXPECT_EQ(splitter->palette().color(QPalette::Window),
+              splitter->palette().color(QPalette::Button));
     w.panSplitterMouseDown(Qt::LeftButton);
+    EXPECT_EQ(splitter->palette().color(QPalette::Window),
+              splitter->palette().color(QPalette::Dark));
     w.panSplitterMouseMove(-5000);
     EXPECT_EQ(splitter->x(), 10);
     w.panSplitterMouseUp(Qt::RightButton);  // other buttons are ignored

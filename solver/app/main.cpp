@@ -1,17 +1,18 @@
 // tarvix: the crossword solver's window.
 #include <QApplication>
 #include <QScreen>
-#include <cstring>
 
 #include "platform/Dialogs.h"
+#include "platform/Text.h"
 #include "shared/CommonUnit.h"
 #include "solver/app/MainUnit.h"
 #include "solver/app/QtDialogs.h"
 #include "solver/app/Unit2.h"
 
 int main(int argc, char* argv[]) {
-    // The only command-line argument is "DEMO", the self-playing showroom mode.
-    SetDemoMode(argc > 1 && std::strcmp(argv[1], "DEMO") == 0);
+    // The only command-line argument is "DEMO", the self-playing showroom mode,
+    // in any case ("demo" too).
+    SetDemoMode(argc > 1 && platform::AnsiUpperCase(platform::Utf8ToAnsi(argv[1])) == "DEMO");
 
     QApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Rizar"));
