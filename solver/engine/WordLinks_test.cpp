@@ -65,3 +65,37 @@ TEST(SearchTexts, ByLanguageInWindows1252) {
               "Der er opst\xE5"
               "et en intern fejl. Luk programmet helt ned og start forfra.");
 }
+
+// Every end text, escape hint and internal-error text, byte for byte, for the four
+// language branches (29 stands for any other code).
+TEST(SearchTexts, EveryTextOfEveryLanguage) {
+    struct Row {
+        int language;
+        const char *more, *none, *aborted, *hint, *internal;
+    } rows[] = {
+        {6, "Der findes flere ord...", "Desv\xE6rre - Ingen ord blev fundet...",
+         "S\xF8gningen blev abrudt i utide...", "Tryk <escape> for at afbryde s\xF8gningen...",
+         "Der er opst\xE5"
+         "et en intern fejl. Luk programmet helt ned og start forfra."},
+        {7, "Mehrere W\xF6rter wurden gefunden...", "Bedaure - Keine W\xF6rter wurden gefunden.",
+         "Search aborted by user...", "Press <escape> to stop the search...",
+         "Ein interner Fehler hat sich ergeben. Abbrechen und wieder vorn vorne anfangen."},
+        {10, "Existen m\xE1s palabras...", "Lo siento. No existe ninguna palabra...",
+         "Cancelar por el usador...", "Teclear <escape> para cancelar la b\xFAsqueda...",
+         "An internal error has occured. Quit the program and start over again."},
+        {9, "More words were found...", "Sorry - No words were found...",
+         "Search aborted by user...", "Press <escape> to stop the search...",
+         "An internal error has occured. Quit the program and start over again."},
+        {29, "More words were found...", "Sorry - No words were found...",
+         "Search aborted by user...", "Press <escape> to stop the search...",
+         "An internal error has occured. Quit the program and start over again."},
+    };
+    for (const Row& r : rows) {
+        const engine::SearchEndTexts texts = engine::SearchEndTextsFor(r.language);
+        EXPECT_EQ(texts.TextMoreWords, r.more) << r.language;
+        EXPECT_EQ(texts.TextNoWords, r.none) << r.language;
+        EXPECT_EQ(texts.TextAborted, r.aborted) << r.language;
+        EXPECT_EQ(engine::EscapeHint(r.language), r.hint) << r.language;
+        EXPECT_EQ(engine::InternalErrorText(r.language), r.internal) << r.language;
+    }
+}
