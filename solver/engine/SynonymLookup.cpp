@@ -51,12 +51,12 @@ std::string DoubleClickWord(std::string_view text, int selStart, int selLength, 
 }
 
 int FindSynonymWord(const WordLinkList& list, std::string_view word) {
-    const std::string wanted = platform::AnsiUpperCase(TrimText(word));
     std::string key(word);
     for (int tries = 0; tries < kRepeatTries; ++tries) {
+        // Each try compares with the word as tried, marks included.
         int index = -1;
-        if (list.Find(key, index) &&
-            platform::AnsiUpperCase(TrimText(list.Strings(index))) == wanted)
+        if (list.Find(key, index) && platform::AnsiUpperCase(TrimText(list.Strings(index))) ==
+                                         platform::AnsiUpperCase(TrimText(key)))
             return index;
         key += static_cast<char>(kRepeatMark);
     }

@@ -54,8 +54,9 @@ std::string TrimText(std::string_view text);
 std::string DoubleClickWord(std::string_view text, int selStart, int selLength, int maxChars);
 
 // The index of word in the list, or -1. Up to five tries, the word with one more
-// '¤' each time; a try counts only when the item found is the word itself (trimmed,
-// upper case), so a repeated synonym leads to its first occurrence.
+// '¤' each time; a try counts when the item found equals the word as tried
+// (trimmed, upper case). The first try finds the plain text, which is the first
+// occurrence of a repeated synonym.
 int FindSynonymWord(const WordLinkList& list, std::string_view word);
 
 // The link a double click in a result memo leads to (the word looked up in the

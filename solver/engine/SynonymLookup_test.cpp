@@ -105,6 +105,15 @@ TEST(SynonymLookup, FindSynonymWordFindsTheFirstOccurrenceWithoutRegardToCase) {
               40);  // ANSI upper case
     EXPECT_EQ(FindSynonymWord(list, "HES"), -1);
     EXPECT_EQ(FindSynonymWord(list, ""), -1);
+
+    // Only the marked texts held: up to four marks are tried, a fifth is not.
+    WordLinkList marked;
+    marked.Add("KO\xA4\xA4\xA4\xA4", 50);
+    marked.Add("SO\xA4\xA4\xA4\xA4\xA4", 60);
+    const int ko = FindSynonymWord(marked, "ko");
+    ASSERT_GE(ko, 0);
+    EXPECT_EQ(marked.Objects(ko)->SynonymLink, 50);
+    EXPECT_EQ(FindSynonymWord(marked, "SO"), -1);
 }
 
 // A result memo as the window keeps it.

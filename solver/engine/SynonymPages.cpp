@@ -161,6 +161,8 @@ bool SynonymPager::BuildPage(int32_t offset, bool fresh) {
     }
 
     SynonymNextOffset = static_cast<int32_t>(offset + static_cast<int64_t>(cursor));
+    // Both synonym files have the same size; the size of the file read is the one
+    // that still holds when a damaged pair differs.
     const bool goesOn = lastLink != kHeadLink && SynonymNextOffset != size;
     FButtons.sbNext = goesOn;
     FButtons.sbLast = goesOn;

@@ -385,6 +385,44 @@ TEST(SynonymPages, FirstAndSortShowAGroupAtOffsetZero) {
     EXPECT_EQ(pager.Buttons(), Buttons(false, true));
 }
 
+// The 800th zero byte back from the page's end is the first byte of region; the
+// zero bytes that follow a word character and another zero within three bytes, or
+// that have a word character four bytes on, cannot end an entry.
+TEST(SynonymPages, PreviousRealignsOnTheFirstZeroThatCanEndAnEntry) {
+    const std::string fe(4, '\xFE');
+    // In each region the last zero byte is the one the page is aligned on.
+    const struct {
+        const char* what;
+        std::string region;
+    } cases[] = {
+        {"accepted at once", std::string{'\0', 'B', '\xFE', '\xFE', '\xFE'}},
+        {"d = 1", std::string{'\0', 'B', '\0'} + fe},
+        {"d = 2", std::string{'\0', 'B', 'C', '\0'} + fe},
+        {"d = 3", std::string{'\0', 'B', 'C', 'D', '\0'} + fe},
+        {"d = 2 after a byte that is no word character", std::string{'\0', '\x01', 'B', '\0'} + fe},
+        {"a word character at z + 4",
+         std::string{'\0', '\x01', '\x02', '\x03', 'S', 'Y', 'Y', '\0'} + fe},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string bytes = Entry("HEAD", kHeadLink) + Entry("SPRE", kNoSynonymMarker);
+        bytes += c.region;
+        const auto zeros = static_cast<int>(std::count(c.region.begin(), c.region.end(), '\0'));
+        for (int i = 1; i <= kPrevZeroBytes - zeros; ++i) bytes += Entry(Syn(i), kNoSynonymMarker);
+        ASSERT_LT(bytes.size(), static_cast<size_t>(kPrevScanSize));
+        HandMadeFiles files(bytes, bytes);
+        SynonymPager pager(files.file1, files.file2);
+        ASSERT_TRUE(pager.ShowSynonyms(0, true));
+        pager.SynonymNextOffset = static_cast<int32_t>(bytes.size());
+
+        // The page starts right after the region, with the first filler entry.
+        ASSERT_TRUE(pager.sbPrevClick());
+        EXPECT_EQ(pager.Lines().at(0), "** HEAD **");
+        EXPECT_EQ(pager.Lines().at(2), Syn(1));
+        EXPECT_EQ(pager.Lines().size(), 203u);  // its first entry and 200 more
+    }
+}
+
 TEST(SynonymPages, DamagedFilesNeverCrashOrHang) {
     const std::string head = Entry("HEAD", kHeadLink);
     std::string many;
