@@ -72,6 +72,9 @@ QString FromAnsi(const std::string& ansi) {
 std::string ToAnsi(const QString& text) { return platform::Utf8ToAnsi(text.toStdString()); }
 
 // The Windows virtual key code of a Qt key.
+// The virtual key of the OEM keys, for characters without a key code of their own.
+constexpr int kVkOem = 0xDE;
+
 int VirtualKeyOf(const QKeyEvent* event) {
     const int key = event->key();
     if (key >= Qt::Key_A && key <= Qt::Key_Z) return key;
@@ -134,7 +137,9 @@ int VirtualKeyOf(const QKeyEvent* event) {
         case Qt::Key_Slash:
             return 191;
         default:
-            return key & 0xFF;
+            // Other characters (#, $, %, &, ', (, Æ ...) sit on the keyboard's OEM keys.
+            // Their Qt codes must not pass for virtual keys: '#' is 35, which is End.
+            return key > 0x20 && key < 0x100 ? kVkOem : 0;
     }
 }
 

@@ -516,6 +516,20 @@ TEST_F(Window, AdvancedModeRoutesKeysToTheLetterRow) {
     EXPECT_FALSE(w.AdvancedSearch1->isChecked());
 }
 
+TEST_F(Window, PunctuationIsNoCursorKeyInTheLetterRow) {
+    // '#' ... '(' have the codes of End, Home, Left, Up, Right and Down.
+    TfrmMain& w = Open();
+    TLetInputScrollBox* row = w.FindTabControls(w.TabSheet1).Row;
+    w.AdvancedSearch1Click();
+    QTest::keyClicks(Edit(0), QStringLiteral("bag"));
+    QTest::keyClick(Edit(0), Qt::Key_Left);
+    ASSERT_EQ(row->CurrentIndex(), 2);
+    QTest::keyClicks(Edit(0), QStringLiteral("#$%&'(."));
+    EXPECT_EQ(row->CurrentIndex(), 2);
+    engine::LetterSets sets{};
+    EXPECT_EQ(row->GetMask(sets), "BAG");
+}
+
 TEST_F(Window, TheSearchRunFilterSwallowsKeysAndHoldsClicks) {
     TfrmMain& w = Open();
     QLineEdit* edit = Edit(0);
