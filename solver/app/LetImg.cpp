@@ -31,6 +31,19 @@ void TLetImage::SetLetterSet(const engine::LetterSet& set) {
     setToolTip(AdvancedSearchStrForChar);
 }
 
+void TLetImage::TakeEditedSet(const QString& description, const engine::LetterSet& set) {
+    AdvancedSearchStrForChar = description;
+    SetLetterSet(set);
+    if (!description.isEmpty()) {
+        setToolTip(description);
+        Key = '#';
+    } else {
+        setToolTip(QString());
+        Key = '?';
+    }
+    Repaint();
+}
+
 void TLetImage::Repaint() { update(); }
 
 void TLetImage::DrawKey(QPainter& painter, int code) const {

@@ -70,6 +70,11 @@ class TLetImage : public QWidget {
 
     bool IsEmpty() const { return Key == 0 || Key == 32; }
 
+    // The outcome of editing the cell's set in the letter-set dialog: a non-empty
+    // description makes the position a "#" with the description as its hint; an
+    // empty one (cancelled, or no letter marked) makes it a "?". Redraws the cell.
+    void TakeEditedSet(const QString& description, const engine::LetterSet& set);
+
     // Schedules a redraw of the cell.
     void Repaint();
 

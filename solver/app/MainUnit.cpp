@@ -1437,16 +1437,7 @@ void TfrmMain::LetInputScrollBoxDblClick(QObject* sender) {
     QString text = cell->AdvancedSearchStrForChar;
     engine::LetterSet set;
     Form2->EditLetterSet(text, set);
-    cell->AdvancedSearchStrForChar = text;
-    cell->SetLetterSet(set);
-    if (!text.isEmpty()) {
-        cell->setToolTip(text);
-        cell->Key = '#';
-    } else {
-        cell->setToolTip(QString());
-        cell->Key = '?';
-    }
-    cell->Repaint();
+    cell->TakeEditedSet(text, set);
     // Typing goes on in the row: the keys must reach this window again, also where
     // no window manager hands the activation back when the dialog closes.
     activateWindow();

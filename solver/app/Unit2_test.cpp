@@ -81,21 +81,12 @@ class Form2Test : public ::testing::Test {
         EXPECT_TRUE(ran);
     }
 
-    // The main window's double click on a cell of the row, as wired there.
+    // The main window's double click on a cell of the row: the dialog, then the cell.
     void EditCell(TLetImage* cell, std::function<void()> actions) {
         QString text = cell->AdvancedSearchStrForChar;
         engine::LetterSet set;
         Edit(text, set, std::move(actions));
-        cell->AdvancedSearchStrForChar = text;
-        cell->SetLetterSet(set);
-        if (!text.isEmpty()) {
-            cell->setToolTip(text);
-            cell->Key = '#';
-        } else {
-            cell->setToolTip(QString());
-            cell->Key = '?';
-        }
-        cell->Repaint();
+        cell->TakeEditedSet(text, set);
     }
 
     engine::TLetterList FLetters;
