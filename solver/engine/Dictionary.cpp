@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "solver/engine/IndexLoop.h"
+#include "solver/engine/ScrambledStream.h"
 
 namespace engine {
 
@@ -12,38 +13,6 @@ namespace {
 void Unscramble(unsigned char* p, size_t n) {
     for (size_t i = 0; i < n; ++i) p[i] ^= kScrambleMask;
 }
-
-// Sequential scrambled reading in blocks, for the header and the index.
-class BlockReader {
-  public:
-    explicit BlockReader(platform::BinaryFile& file) : FFile(file) {}
-
-    // Up to count bytes; fewer only at the end of the file.
-    size_t Read(unsigned char* out, size_t count) {
-        size_t done = 0;
-        while (done < count) {
-            if (FPos == FLen && !Fill()) break;
-            const size_t n = std::min(count - done, FLen - FPos);
-            std::memcpy(out + done, FBuffer + FPos, n);
-            FPos += n;
-            done += n;
-        }
-        return done;
-    }
-
-  private:
-    bool Fill() {
-        size_t got = 0;
-        ReadScrambled(FFile, FBuffer, sizeof FBuffer, got);
-        FLen = got;
-        FPos = 0;
-        return got > 0;
-    }
-
-    platform::BinaryFile& FFile;
-    unsigned char FBuffer[8192];
-    size_t FLen = 0, FPos = 0;
-};
 
 }  // namespace
 
@@ -138,8 +107,7 @@ bool Dictionary::CloseFiles() {
 
 void Dictionary::Load(int dictionaryLanguage) {
     std::memset(FWordIndex, 0, sizeof FWordIndex);
-    FWordFile.Seek(0);
-    BlockReader in(FWordFile);
+    ScrambledStream in(FWordFile, 0);
 
     // Alphabet: the Danish letters first for Danish and Swedish, then the header's
     // letters in header order. A header cut off by the end of the file ends there,
@@ -193,45 +161,25 @@ int32_t Dictionary::RunOffsetOf(int length, int position, unsigned char letter) 
 // ---------------------------------------------------------------------------
 
 WordRecordReader::WordRecordReader(platform::BinaryFile& file, int64_t offset)
-    : FFile(file), FFilePos(offset) {
     // 0 is the header, never a run; a negative offset is damage. An offset past the
     // end finds nothing at its first read.
-    if (offset <= 0 || !file.IsOpen()) FEof = true;
-}
-
-bool WordRecordReader::Fill() {
-    if (FEof) return false;
-    if (FBufPos > 0) {
-        std::memmove(FBuffer, FBuffer + FBufPos, FBufLen - FBufPos);
-        FBufLen -= FBufPos;
-        FBufPos = 0;
-    }
-    if (!FFile.Seek(FFilePos)) throw EDictionaryError(kReadErrorText);
-    size_t got = 0;
-    ReadScrambled(FFile, FBuffer + FBufLen, sizeof FBuffer - FBufLen, got);
-    FFilePos += static_cast<int64_t>(got);
-    FBufLen += got;
-    if (got == 0) FEof = true;
-    return got > 0;
-}
+    : FStream(file, offset <= 0 ? -1 : offset) {}
 
 bool WordRecordReader::Next(WordRecord& record) {
     record.word.clear();
     record.hasSynonyms = false;
     record.link = 0;
+    // The longest record fits a block; refill only when a record might not.
     constexpr size_t kLongest = kMaxWordLength + 1 + kLinkSize;
-    // The longest record fits the buffer; refill only when a record might not.
-    while (FBufLen - FBufPos < kLongest && Fill()) {
-    }
-    const unsigned char* p = FBuffer + FBufPos;
-    const size_t avail = FBufLen - FBufPos;
+    const size_t avail =
+        FStream.Available() < kLongest ? FStream.Ensure(kLongest) : FStream.Available();
     if (avail == 0) return false;
+    const unsigned char* p = FStream.Data();
     const size_t scan = std::min(avail, static_cast<size_t>(kMaxWordLength) + 1);
     const void* zero = std::memchr(p, 0, scan);
     if (!zero || avail - (static_cast<const unsigned char*>(zero) - p) < 1 + kLinkSize) {
         // No zero byte within 30 letters, or a link cut off by the end of the file.
-        FBufPos = FBufLen;
-        FEof = true;
+        FStream.Stop();
         return false;
     }
     const size_t len = static_cast<size_t>(static_cast<const unsigned char*>(zero) - p);
@@ -239,7 +187,7 @@ bool WordRecordReader::Next(WordRecord& record) {
     record.word.assign(reinterpret_cast<const char*>(p), len);
     record.link = DecodeLink(l);
     record.hasSynonyms = !(l[0] == 0xFE && l[1] == 0xFE);
-    FBufPos += len + 1 + kLinkSize;
+    FStream.Consume(len + 1 + kLinkSize);
     return true;
 }
 

@@ -23,6 +23,7 @@
 #include "platform/Files.h"
 #include "solver/engine/DictFormat.h"
 #include "solver/engine/LetterListUnit.h"
+#include "solver/engine/ScrambledStream.h"
 
 namespace engine {
 
@@ -122,13 +123,7 @@ class WordRecordReader {
     bool Next(WordRecord& record);
 
   private:
-    platform::BinaryFile& FFile;
-    int64_t FFilePos;
-    unsigned char FBuffer[8192];
-    size_t FBufLen = 0;
-    size_t FBufPos = 0;
-    bool FEof = false;
-    bool Fill();
+    ScrambledStream FStream;
 };
 
 }  // namespace engine

@@ -48,32 +48,6 @@ std::string AddSynonymWord(WordLinkList& list, std::string_view word, int32_t li
     return text;
 }
 
-SynonymFileReader::SynonymFileReader(platform::BinaryFile& file, int64_t offset)
-    : FFile(file), FFilePos(offset) {
-    if (offset < 0 || !file.IsOpen()) FEof = true;
-}
-
-bool SynonymFileReader::ReadByte(unsigned char& c) {
-    if (FBufPos == FBufLen) {
-        if (FEof) return false;
-        if (!FFile.Seek(FFilePos)) {
-            FEof = true;
-            return false;
-        }
-        size_t got = 0;
-        ReadScrambled(FFile, FBuffer, sizeof FBuffer, got);
-        FFilePos += static_cast<int64_t>(got);
-        FBufLen = got;
-        FBufPos = 0;
-        if (got == 0) {
-            FEof = true;
-            return false;
-        }
-    }
-    c = FBuffer[FBufPos++];
-    return true;
-}
-
 void SkipSynonymEntry(SynonymFileReader& reader, int64_t& offset, int32_t& link, bool& readOk) {
     readOk = false;
     link = 0;

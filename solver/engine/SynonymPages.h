@@ -50,6 +50,7 @@
 
 #include "platform/Files.h"
 #include "solver/engine/Dictionary.h"
+#include "solver/engine/ScrambledStream.h"
 #include "solver/engine/WordLinks.h"
 
 namespace engine {
@@ -76,22 +77,9 @@ bool ParseSynonymEntry(const unsigned char* window, size_t count, size_t& cursor
 // Returns the text it was stored under.
 std::string AddSynonymWord(WordLinkList& list, std::string_view word, int32_t link);
 
-// Buffered sequential reading of a synonym file from an offset: blocks of 8 KB,
-// never a system call per byte. ReadByte gives false at the end of the file; a
-// read error of the file throws EDictionaryError as ReadScrambled does.
-class SynonymFileReader {
-  public:
-    SynonymFileReader(platform::BinaryFile& file, int64_t offset);
-    bool ReadByte(unsigned char& c);
-
-  private:
-    platform::BinaryFile& FFile;
-    int64_t FFilePos;
-    unsigned char FBuffer[8192];
-    size_t FBufLen = 0;
-    size_t FBufPos = 0;
-    bool FEof = false;
-};
+// Sequential reading of a synonym file from an offset (ScrambledStream.h): ReadByte
+// gives false at the end of the file; a read error throws EDictionaryError.
+using SynonymFileReader = ScrambledStream;
 
 // Reads one SynonymEntry at the reader's position: the letters up to a zero byte,
 // then the four link bytes, adding every byte read to offset. readOk is true when
