@@ -6,15 +6,8 @@
 #include <algorithm>
 
 #include "platform/Text.h"
+#include "solver/app/AnsiText.h"
 #include "solver/engine/LetterSetText.h"
-
-namespace {
-
-QString AnsiToQString(const std::string& ansi) {
-    return QString::fromStdString(platform::AnsiToUtf8(ansi));
-}
-
-}  // namespace
 
 // ---------------------------------------------------------------------------
 // TLetImage

@@ -32,6 +32,7 @@
 #include "platform/Text.h"
 #include "shared/ComRegUnit.h"
 #include "shared/CommonUnit.h"
+#include "solver/app/AnsiText.h"
 #include "solver/app/DictionarySelection.h"
 #include "solver/app/LetImg.h"
 #include "solver/app/QtDialogs.h"
@@ -66,15 +67,10 @@ constexpr int VkEnd = 35;
 constexpr int VkDown = 40;
 constexpr int VkDelete = 46;
 
-QString FromAnsi(const std::string& ansi) {
-    return QString::fromStdString(platform::AnsiToUtf8(ansi));
-}
-std::string ToAnsi(const QString& text) { return platform::Utf8ToAnsi(text.toStdString()); }
-
-// The Windows virtual key code of a Qt key.
 // The virtual key of the OEM keys, for characters without a key code of their own.
 constexpr int kVkOem = 0xDE;
 
+// The Windows virtual key code of a Qt key.
 int VirtualKeyOf(const QKeyEvent* event) {
     const int key = event->key();
     if (key >= Qt::Key_A && key <= Qt::Key_Z) return key;
@@ -403,7 +399,7 @@ class TfrmMain::MemoSink : public engine::SearchSink {
             if (i) all += '\n';
             all += FLines[i];
         }
-        FMemo->setPlainText(FromAnsi(all));
+        FMemo->setPlainText(AnsiToQString(all));
     }
 
   private:
@@ -776,9 +772,9 @@ void TfrmMain::SetTexts() {
     TextSynonyms = QStringLiteral("Synonyms");
     const int language = shared::GetMainLanguage();
     const engine::SearchEndTexts endTexts = engine::SearchEndTextsFor(language);
-    TextMoreWords = FromAnsi(endTexts.TextMoreWords);
-    TextNoWords = FromAnsi(endTexts.TextNoWords);
-    TextAborted = FromAnsi(endTexts.TextAborted);
+    TextMoreWords = AnsiToQString(endTexts.TextMoreWords);
+    TextNoWords = AnsiToQString(endTexts.TextNoWords);
+    TextAborted = AnsiToQString(endTexts.TextAborted);
 
     struct MenuTexts {
         const char *file, *print, *exit, *dictionary, *danish, *english, *spanish, *germanCrossword,
@@ -1204,7 +1200,7 @@ bool TfrmMain::FormKeyDown(int key) {
             mask = c.Row->GetMask(sets);
         } else {
             if (!c.Edit) return true;
-            mask = ToAnsi(c.Edit->text());
+            mask = QStringToAnsi(c.Edit->text());
         }
         RunSearch(true, mask, sets);
         return true;
@@ -1293,7 +1289,7 @@ bool TfrmMain::HandleKeyEvent(QObject* watched, QKeyEvent* event) {
     std::string printable;
     for (char c : accepted)
         if (static_cast<unsigned char>(c) > 31) printable.push_back(c);
-    if (!printable.empty()) edit->insert(FromAnsi(printable));
+    if (!printable.empty()) edit->insert(AnsiToQString(printable));
     return true;
 }
 
@@ -1381,7 +1377,7 @@ void TfrmMain::TopButtonClickFrom(QObject* sender) {
     auto* row = panel->findChild<TLetInputScrollBox*>(QString(), Qt::FindDirectChildrenOnly);
     if (!edit || !row) return;
     engine::LetterSets sets{};
-    const std::string mask = AdvancedMode ? row->GetMask(sets) : ToAnsi(edit->text());
+    const std::string mask = AdvancedMode ? row->GetMask(sets) : QStringToAnsi(edit->text());
     RunSearch(true, mask, sets);
 }
 
@@ -1633,7 +1629,7 @@ void TfrmMain::RunSearch(bool beep, const std::string& mask, const engine::Lette
     const int language = shared::GetMainLanguage();
 
     dialogs.SetScreenCursor(platform::CursorShape::Hourglass);
-    mmo2EscText->appendPlainText(FromAnsi(engine::EscapeHint(language)));
+    mmo2EscText->appendPlainText(AnsiToQString(engine::EscapeHint(language)));
 
     const engine::PreparedSearch prepared = engine::PrepareSearch(mask, sets, AdvancedMode);
 
@@ -1657,7 +1653,7 @@ void TfrmMain::RunSearch(bool beep, const std::string& mask, const engine::Lette
     CurrentTab = ring.CurrentTab;
     FChangingPage = true;
     if (choice.opened) PageControl1->setTabVisible(choice.tab, true);
-    SetTabCaption(choice.tab, FromAnsi(prepared.mask));
+    SetTabCaption(choice.tab, AnsiToQString(prepared.mask));
     PageControl1->setCurrentIndex(choice.tab);
     FChangingPage = false;
 
@@ -1668,7 +1664,7 @@ void TfrmMain::RunSearch(bool beep, const std::string& mask, const engine::Lette
     TopPanelResize();
     if (target.Button) target.Button->update();
     if (target.Edit) {
-        target.Edit->setText(FromAnsi(prepared.mask));
+        target.Edit->setText(AnsiToQString(prepared.mask));
         target.Edit->setFocus();
     }
     if (target.Row) {
@@ -1700,7 +1696,8 @@ void TfrmMain::RunSearch(bool beep, const std::string& mask, const engine::Lette
         for (unsigned char c : text) width += advance[c];
         return width;
     };
-    options.texts = {ToAnsi(TextMoreWords), ToAnsi(TextNoWords), ToAnsi(TextAborted)};
+    options.texts = {QStringToAnsi(TextMoreWords), QStringToAnsi(TextNoWords),
+                     QStringToAnsi(TextAborted)};
     options.internalErrorText = engine::InternalErrorText(language);
 
     std::string failure;
@@ -1795,7 +1792,7 @@ void TfrmMain::RenderSynonyms(bool scrollToTop) {
     sbSort->setEnabled(b.sbSort);
     if (FSynonymPager->PageRevision() != FRenderedSynonymRevision) {
         FRenderedSynonymRevision = FSynonymPager->PageRevision();
-        Memo1->setPlainText(FromAnsi(FSynonymPager->MemoText()));
+        Memo1->setPlainText(AnsiToQString(FSynonymPager->MemoText()));
     }
     if (scrollToTop) {
         Memo1->moveCursor(QTextCursor::Start);

@@ -8,6 +8,7 @@
 
 #include "platform/Registry.h"
 #include "platform/Text.h"
+#include "solver/app/AnsiText.h"
 
 namespace app {
 
@@ -252,7 +253,7 @@ QColor ColorFromValue(int32_t color) {
 }
 
 QFont ToQFont(const FontSpec& font) {
-    QFont q(QString::fromStdString(platform::AnsiToUtf8(font.Name)));
+    QFont q(AnsiToQString(font.Name));
     q.setPointSize(font.Size > 0 ? font.Size : 10);
     q.setBold(font.Bold);
     q.setItalic(font.Italic);
@@ -265,7 +266,7 @@ QFont ToQFont(const FontSpec& font) {
 FontSpec FromQFont(const QFont& qfont, int32_t color) {
     FontSpec font;
     font.Color = color;
-    font.Name = platform::Utf8ToAnsi(qfont.family().toStdString());
+    font.Name = QStringToAnsi(qfont.family());
     int size = qfont.pointSize();
     if (size <= 0 && qfont.pixelSize() > 0)
         size = static_cast<int>(std::lround(qfont.pixelSize() * 72.0 / 96.0));

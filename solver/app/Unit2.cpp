@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/Text.h"
 #include "shared/CommonUnit.h"
+#include "solver/app/AnsiText.h"
 #include "solver/app/LetImg.h"
 #include "solver/engine/LetterSetText.h"
 
@@ -33,12 +33,6 @@ constexpr int kPanelHeight = 249;
 constexpr int kEditGap = 7;
 constexpr int kEditHeight = 32;
 constexpr int kBottomMargin = 8;
-
-QString AnsiToQString(const std::string& ansi) {
-    return QString::fromStdString(platform::AnsiToUtf8(ansi));
-}
-
-std::string QStringToAnsi(const QString& text) { return platform::Utf8ToAnsi(text.toStdString()); }
 
 QPushButton* MakeButton(QWidget* parent, const char* name, int top) {
     auto* button = new QPushButton(parent);
