@@ -32,14 +32,8 @@ double CpuSeconds() {
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
-class NullSink : public engine::SearchSink {
+class NullSink : public engine::ListingSink {
   public:
-    void ClearLines() override {}
-    void AddLine(const std::string&) override {}
-    std::string Line(int) const override { return {}; }
-    void SetLine(int, const std::string&) override {}
-    void SetProgress(int) override {}
-    bool AbortRequested() override { return false; }
     void WordListed(int, const std::string&, bool) override { ++listed; }
     long listed = 0;
 };

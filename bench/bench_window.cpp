@@ -41,23 +41,6 @@ class QuietDialogs : public platform::Dialogs {
     void SetScreenCursor(platform::CursorShape) override {}
 };
 
-class VectorSink : public engine::SearchSink {
-  public:
-    std::vector<std::string> lines;
-    void ClearLines() override { lines.clear(); }
-    void AddLine(const std::string& line) override { lines.push_back(line); }
-    std::string Line(int row) const override {
-        return row >= 0 && static_cast<size_t>(row) < lines.size() ? lines[static_cast<size_t>(row)]
-                                                                   : std::string();
-    }
-    void SetLine(int row, const std::string& line) override {
-        if (static_cast<size_t>(row) >= lines.size()) lines.resize(static_cast<size_t>(row) + 1);
-        lines[static_cast<size_t>(row)] = line;
-    }
-    void SetProgress(int) override {}
-    bool AbortRequested() override { return false; }
-};
-
 void PutString(const char* section, const char* name, const std::string& value) {
     platform::TRegistry reg(platform::RootKey::LocalMachine);
     if (reg.OpenKey(std::string("\\SOFTWARE\\CrossWord Zemble\\Tarvix\\") + section, true))
@@ -123,7 +106,7 @@ int main(int argc, char* argv[]) {
         int engineListed = 0;
         for (int i = 0; i < kRuns; ++i) {
             engine::WordLinkList links;
-            VectorSink sink;
+            engine::LinesSink sink;
             engine::SearchOptions options;
             options.wordLimit = window.WordLimit;
             options.memoWidth = 900;

@@ -238,15 +238,9 @@ std::string ConvertMask(const std::string& utf8, const engine::TLetterList& lett
 }
 
 // Lists each word as it is found; the memo's lines are of no use here.
-class StreamSink : public engine::SearchSink {
+class StreamSink : public engine::ListingSink {
   public:
     StreamSink(std::ostream& out, bool synonyms) : FOut(out), FSynonyms(synonyms) {}
-    void ClearLines() override {}
-    void AddLine(const std::string&) override {}
-    std::string Line(int) const override { return {}; }
-    void SetLine(int, const std::string&) override {}
-    void SetProgress(int) override {}
-    bool AbortRequested() override { return false; }
     void WordListed(int, const std::string& word, bool marked) override {
         // Most words are plain ASCII, the same bytes in both encodings: a listing
         // of every word should cost little more than writing it.

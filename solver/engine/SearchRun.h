@@ -39,6 +39,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "solver/engine/Dictionary.h"
 #include "solver/engine/Mask.h"
@@ -63,6 +64,32 @@ class SearchSink {
     }
     virtual bool HasMemo() const { return true; }
     virtual void ShowInternalError(const std::string& text) { (void)text; }
+};
+
+// A memo kept as plain lines, with no progress bar and no Escape.
+class LinesSink : public SearchSink {
+  public:
+    std::vector<std::string> lines;
+
+    void ClearLines() override { lines.clear(); }
+    void AddLine(const std::string& line) override { lines.push_back(line); }
+    std::string Line(int row) const override { return lines.at(static_cast<size_t>(row)); }
+    void SetLine(int row, const std::string& line) override {
+        lines.at(static_cast<size_t>(row)) = line;
+    }
+    void SetProgress(int) override {}
+    bool AbortRequested() override { return false; }
+};
+
+// A listing without a memo: whoever derives takes the words from WordListed.
+class ListingSink : public SearchSink {
+  public:
+    void ClearLines() override {}
+    void AddLine(const std::string&) override {}
+    std::string Line(int) const override { return {}; }
+    void SetLine(int, const std::string&) override {}
+    void SetProgress(int) override {}
+    bool AbortRequested() override { return false; }
 };
 
 // Pixel width of a Windows-1252 text in the result font. The window measures with

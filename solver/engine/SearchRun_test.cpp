@@ -17,9 +17,8 @@ namespace {
 int EightPixels(std::string_view text) { return static_cast<int>(text.size()) * 8; }
 
 // A result memo as the window keeps it, with a scripted Escape.
-class MemoSink : public SearchSink {
+class MemoSink : public LinesSink {
   public:
-    std::vector<std::string> lines;
     std::vector<std::string> listed;  // words as WordListed reports them, with the mark
     std::vector<int> progress;
     int polls = 0;
@@ -27,12 +26,6 @@ class MemoSink : public SearchSink {
     bool hasMemo = true;
     std::string internalError;
 
-    void ClearLines() override { lines.clear(); }
-    void AddLine(const std::string& line) override { lines.push_back(line); }
-    std::string Line(int row) const override { return lines.at(static_cast<size_t>(row)); }
-    void SetLine(int row, const std::string& line) override {
-        lines.at(static_cast<size_t>(row)) = line;
-    }
     void SetProgress(int position) override { progress.push_back(position); }
     bool AbortRequested() override { return ++polls == abortAtPoll; }
     void WordListed(int index, const std::string& word, bool marked) override {

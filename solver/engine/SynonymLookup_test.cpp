@@ -116,20 +116,6 @@ TEST(SynonymLookup, FindSynonymWordFindsTheFirstOccurrenceWithoutRegardToCase) {
     EXPECT_EQ(FindSynonymWord(marked, "SO"), -1);
 }
 
-// A result memo as the window keeps it.
-class MemoSink : public SearchSink {
-  public:
-    std::vector<std::string> lines;
-    void ClearLines() override { lines.clear(); }
-    void AddLine(const std::string& line) override { lines.push_back(line); }
-    std::string Line(int row) const override { return lines.at(static_cast<size_t>(row)); }
-    void SetLine(int row, const std::string& line) override {
-        lines.at(static_cast<size_t>(row)) = line;
-    }
-    void SetProgress(int) override {}
-    bool AbortRequested() override { return false; }
-};
-
 std::vector<mkdict::Synonym> Filler(int count) {
     std::vector<mkdict::Synonym> out;
     for (int i = 1; i <= count; ++i) {
@@ -200,7 +186,7 @@ struct LookupFixture {
     Dictionary dictionary;
     SynonymPager pager{dictionary};
     WordLinkList tabWordLinks;
-    MemoSink memo;
+    LinesSink memo;
 };
 
 TEST(SynonymLookup, DoubleClicksInAResultMemo) {
