@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "solver/app/QtTestApp.h"
+#include "platform/qt/QtTestApp.h"
 #include "solver/engine/LetterSetText.h"
 
 namespace {

@@ -31,7 +31,7 @@
 #include "solver/app/LetImg.h"
 #include "solver/app/MainWindowTestSupport.h"
 #include "solver/app/QtDialogs.h"
-#include "solver/app/QtTestApp.h"
+#include "platform/qt/QtTestApp.h"
 #include "solver/app/Unit2.h"
 #include "tools/mkdict/Mkdict.h"
 

@@ -24,7 +24,7 @@
 #include "shared/CommonUnit.h"
 #include "solver/app/MainUnit.h"
 #include "solver/app/QtDialogs.h"
-#include "solver/app/QtTestApp.h"
+#include "platform/qt/QtTestApp.h"
 #include "solver/app/Unit2.h"
 
 // Readable failures: gtest would print a QString as a list of QChars.

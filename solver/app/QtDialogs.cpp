@@ -4,7 +4,6 @@
 #include <QColorDialog>
 #include <QFontDialog>
 #include <QGridLayout>
-#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -22,11 +21,6 @@ class NoAppDialogs : public AppDialogs {
 };
 
 AppDialogs* gAppDialogs = nullptr;
-
-QWidget* DialogParent() {
-    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
-    return QApplication::activeWindow();
-}
 
 QString ColourCaption() {
     switch (shared::GetMainLanguage()) {
@@ -56,74 +50,6 @@ AppDialogs& CurrentAppDialogs() {
 }
 
 void SetAppDialogs(AppDialogs* dialogs) { gAppDialogs = dialogs; }
-
-platform::MsgResult QtDialogs::MessageBox(const std::string& caption, const std::string& text,
-                                          platform::MsgButtons buttons, platform::MsgIcon icon) {
-    QMessageBox box(DialogParent());
-    box.setWindowTitle(QString::fromStdString(caption));
-    box.setText(QString::fromStdString(text));
-    switch (icon) {
-        case platform::MsgIcon::Information:
-            box.setIcon(QMessageBox::Information);
-            break;
-        case platform::MsgIcon::Warning:
-            box.setIcon(QMessageBox::Warning);
-            break;
-        case platform::MsgIcon::Error:
-            box.setIcon(QMessageBox::Critical);
-            break;
-        case platform::MsgIcon::Question:
-            box.setIcon(QMessageBox::Question);
-            break;
-        case platform::MsgIcon::None:
-            break;
-    }
-    switch (buttons) {
-        case platform::MsgButtons::Ok:
-            box.setStandardButtons(QMessageBox::Ok);
-            break;
-        case platform::MsgButtons::OkCancel:
-            box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-            box.setDefaultButton(QMessageBox::Ok);
-            box.setEscapeButton(QMessageBox::Cancel);
-            break;
-        case platform::MsgButtons::YesNo:
-            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-            box.setDefaultButton(QMessageBox::Yes);
-            box.setEscapeButton(QMessageBox::No);
-            break;
-    }
-    // A box raised under the hourglass must still be answerable with the arrow.
-    const bool hourglass = FHourglass;
-    if (hourglass) QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
-    const int answer = box.exec();
-    if (hourglass) QGuiApplication::restoreOverrideCursor();
-    switch (answer) {
-        case QMessageBox::Cancel:
-            return platform::MsgResult::Cancel;
-        case QMessageBox::Yes:
-            return platform::MsgResult::Yes;
-        case QMessageBox::No:
-            return platform::MsgResult::No;
-        default:
-            return buttons == platform::MsgButtons::YesNo
-                       ? platform::MsgResult::No
-                       : (answer == QMessageBox::Ok ? platform::MsgResult::Ok
-                                                    : platform::MsgResult::Cancel);
-    }
-}
-
-void QtDialogs::Beep() { QApplication::beep(); }
-
-void QtDialogs::SetScreenCursor(platform::CursorShape shape) {
-    const bool hourglass = shape == platform::CursorShape::Hourglass;
-    if (hourglass == FHourglass) return;
-    FHourglass = hourglass;
-    if (hourglass)
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-        QGuiApplication::restoreOverrideCursor();
-}
 
 bool QtDialogs::ExecuteFontDialog(QWidget* parent, FontSpec& font) {
     QFontDialog dialog(ToQFont(font), parent);

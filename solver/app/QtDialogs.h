@@ -8,7 +8,7 @@
 
 #include <QString>
 
-#include "platform/Dialogs.h"
+#include "platform/qt/QtPlatformDialogs.h"
 #include "solver/app/Settings.h"
 
 class QWidget;
@@ -30,20 +30,12 @@ class AppDialogs {
 AppDialogs& CurrentAppDialogs();
 void SetAppDialogs(AppDialogs* dialogs);
 
-// Qt message boxes with the window of the active modal dialog (or the active
-// window) as parent; QApplication::beep; the application's override cursor.
-class QtDialogs : public platform::Dialogs, public AppDialogs {
+// The platform's Qt message boxes, beep and cursor, and Qt's font and print
+// dialogs.
+class QtDialogs : public platform::QtPlatformDialogs, public AppDialogs {
   public:
-    platform::MsgResult MessageBox(const std::string& caption, const std::string& text,
-                                   platform::MsgButtons buttons, platform::MsgIcon icon) override;
-    void Beep() override;
-    void SetScreenCursor(platform::CursorShape shape) override;
-
     bool ExecuteFontDialog(QWidget* parent, FontSpec& font) override;
     bool ExecutePrintDialog(QWidget* parent) override;
-
-  private:
-    bool FHourglass = false;
 };
 
 }  // namespace app

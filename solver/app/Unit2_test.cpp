@@ -14,7 +14,7 @@
 
 #include "shared/CommonUnit.h"
 #include "solver/app/LetImg.h"
-#include "solver/app/QtTestApp.h"
+#include "platform/qt/QtTestApp.h"
 
 namespace {
 
