@@ -3,6 +3,11 @@
 // the synonyms panel right of a draggable splitter; the toolbar, the status strip
 // and the main menu.
 //
+// The class is spread over files by concern: MainUnit.cpp (construction, layout,
+// the menu's handlers), MainTexts.cpp (texts by language), MainKeys.cpp (keyboard
+// routing), MainSearch.cpp (the search run), MainSynonyms.cpp (the synonyms panel),
+// MainSettings.cpp (preferences and dictionary loading), MainGlyphs.cpp (glyphs).
+//
 // Geometry follows fixed rules rather than Qt layouts (FormResize, TopPanelResize,
 // the splitter drag), so the window behaves the same whatever the style.
 //
