@@ -1,10 +1,12 @@
 #include "solver/app/MainUnit.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QFrame>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -30,6 +32,7 @@
 #include "solver/app/MainGlyphs.h"
 #include "solver/app/MainUnitParts.h"
 #include "solver/app/QtDialogs.h"
+#include "solver/app/SplashUnit.h"
 #include "solver/app/Unit2.h"
 #include "solver/engine/ResultTabs.h"
 #include "solver/engine/SearchRun.h"
@@ -40,7 +43,6 @@ TfrmMain* frmMain = nullptr;
 
 namespace {
 
-bool gDemoMode = false;
 std::function<void()> gTerminateHandler;
 
 constexpr int kToolbarHeight = 25;
@@ -60,9 +62,6 @@ QToolButton* MakeSpeedButton(QWidget* parent, const char* name, int x, int width
 
 }  // namespace
 
-bool DemoModeOn() { return gDemoMode; }
-void SetDemoMode(bool on) { gDemoMode = on; }
-
 bool TFontDialog::Execute(QWidget* parent) {
     app::FontSpec chosen = Font;
     if (!app::CurrentAppDialogs().ExecuteFontDialog(parent, chosen)) return false;
@@ -70,8 +69,8 @@ bool TFontDialog::Execute(QWidget* parent) {
     return true;
 }
 
-bool TPrintDialog::Execute(QWidget* parent) {
-    return app::CurrentAppDialogs().ExecutePrintDialog(parent);
+bool TPrintDialog::Execute(QWidget* parent, QPrinter& printer) {
+    return app::CurrentAppDialogs().ExecutePrintDialog(parent, printer);
 }
 
 // --- Construction ----------------------------------------------------------------
@@ -158,6 +157,7 @@ void TfrmMain::CreateControls(int clientWidth) {
     }
 
     connect(spdbtnFont, &QToolButton::clicked, this, &TfrmMain::spdbtnFontClick);
+    connect(sbPrint, &QToolButton::clicked, this, &TfrmMain::sbPrintClick);
     connect(sbSynonyms, &QToolButton::clicked, this, &TfrmMain::sbSynonymsClick);
     connect(spbtnSearch, &QToolButton::clicked, this, &TfrmMain::spbtnSearchClick);
     connect(sbHelp, &QToolButton::clicked, this, &TfrmMain::sbHelpClick);
@@ -404,6 +404,12 @@ void TfrmMain::CreateMenu() {
     connect(On1, &QAction::triggered, this, &TfrmMain::On1Click);
     connect(Off1, &QAction::triggered, this, &TfrmMain::Off1Click);
     connect(HelpTopics1, &QAction::triggered, this, &TfrmMain::HelpTopics1Click);
+    // F1 opens the help wherever the keyboard is in the window.
+    HelpTopics1->setShortcut(QKeySequence(Qt::Key_F1));
+    HelpTopics1->setShortcutContext(Qt::WindowShortcut);
+    connect(About1, &QAction::triggered, this, &TfrmMain::About1Click);
+    connect(Print1, &QAction::triggered, this, &TfrmMain::Print1Click);
+    connect(Print2, &QAction::triggered, this, &TfrmMain::Print1Click);
 }
 
 void TfrmMain::SetDefaultItem(QAction* item) {
@@ -454,6 +460,9 @@ void TfrmMain::FormCreate() {
 
     FormResize();
     Timer1->start();
+    // The idle handler: the event loop is about to wait for more events.
+    if (auto* dispatcher = QAbstractEventDispatcher::instance())
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &DemoIdleHandler);
 }
 
 void TfrmMain::BuildResultPages() {
@@ -713,6 +722,7 @@ void TfrmMain::LetInputScrollBoxDblClick(QObject* sender) {
 
 void TfrmMain::Timer1Timer() {
     if (const TabControls c = FindTabControls(ActiveSheet()); c.Row) c.Row->BlinkCursor();
+    DemoStep(*this);
 }
 
 void TfrmMain::Font1Click() {
@@ -747,6 +757,8 @@ void TfrmMain::Crossworddictionary1Click() { SelectDictionary(1); }
 void TfrmMain::Normal1Click() { SelectDictionary(2); }
 
 void TfrmMain::Exit1Click() { close(); }
+
+void TfrmMain::About1Click() { ShowSplash(true, true); }
 
 void TfrmMain::FormActivate() {
     if (!FirstActivation) return;

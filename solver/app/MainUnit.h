@@ -38,9 +38,12 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "solver/app/DemoMode.h"
+#include "solver/app/Printing.h"
 #include "solver/app/Settings.h"
 #include "solver/engine/Dictionary.h"
 #include "solver/engine/Mask.h"
@@ -53,6 +56,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
+class QPrinter;
 class QPoint;
 class QProgressBar;
 class QPushButton;
@@ -63,10 +67,6 @@ class TLetInputScrollBox;
 
 // The virtual key code of the last key-down event the main window saw.
 extern int LastKeyDown;
-
-// The demonstration mode, decided from the command line at start.
-bool DemoModeOn();
-void SetDemoMode(bool on);
 
 // FontDialog1: the font dialog with the font it starts from and hands back.
 class TFontDialog : public QObject {
@@ -85,7 +85,8 @@ class TPrintDialog : public QObject {
 
   public:
     explicit TPrintDialog(QObject* parent) : QObject(parent) {}
-    bool Execute(QWidget* parent);
+    // Runs the dialog (through app::CurrentAppDialogs) on printer; true when confirmed.
+    bool Execute(QWidget* parent, QPrinter& printer);
 };
 
 // The event filter of a running search, installed application-wide for the run's
@@ -262,6 +263,10 @@ class TfrmMain : public QMainWindow {
 
     bool SearchRunning() const { return FSearching; }
 
+    // What sbPrintClick prints from the active tab and Memo1; none when the tab
+    // has no results memo.
+    std::optional<app::PrintContent> PrintContent() const;
+
     // --- Operations -------------------------------------------------------------
     void FormCreate();
     void FormActivate();
@@ -331,6 +336,9 @@ class TfrmMain : public QMainWindow {
     void sbNextClick();
     void sbLastClick();
     void sbSortClick();
+    void sbPrintClick();
+    void Print1Click();
+    void About1Click();
 
     // Handlers called with an explicit sender (tests, and the slots above).
     void TopButtonClickFrom(QObject* sender);
@@ -358,6 +366,7 @@ class TfrmMain : public QMainWindow {
     void SetTabCaption(int index, const QString& caption);
     void ApplicationTerminate();
     void ShowLoadError(const std::string& text);
+    void ShowPrintError();
     void StyleMemo(QPlainTextEdit* memo);
     // The five page buttons from the pager; Memo1 from its lines when they changed
     // since the last render; with scrollToTop Memo1 shows its first line.

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -91,7 +92,14 @@ class ScriptedAppDialogs : public app::AppDialogs {
         font = *fontAnswer;
         return true;
     }
-    bool ExecutePrintDialog(QWidget*) override { return false; }
+    // Set to answer the print dialog: the printout goes into this PDF file.
+    std::optional<QString> printToPdf;
+    bool ExecutePrintDialog(QWidget*, QPrinter& printer) override {
+        if (!printToPdf) return false;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(*printToPdf);
+        return true;
+    }
 };
 
 // The test's own prefix, clock and dialogs; the window the test opens is closed

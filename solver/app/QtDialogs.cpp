@@ -17,7 +17,7 @@ namespace {
 class NoAppDialogs : public AppDialogs {
   public:
     bool ExecuteFontDialog(QWidget*, FontSpec&) override { return false; }
-    bool ExecutePrintDialog(QWidget*) override { return false; }
+    bool ExecutePrintDialog(QWidget*, QPrinter&) override { return false; }
 };
 
 AppDialogs* gAppDialogs = nullptr;
@@ -79,9 +79,12 @@ bool QtDialogs::ExecuteFontDialog(QWidget* parent, FontSpec& font) {
     return true;
 }
 
-bool QtDialogs::ExecutePrintDialog(QWidget* parent) {
-    QPrinter printer;
+bool QtDialogs::ExecutePrintDialog(QWidget* parent, QPrinter& printer) {
     QPrintDialog dialog(&printer, parent);
+    // One page is printed: page ranges, copies collated and the like do not apply.
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/qt/QtPlatformDialogs.h"
 #include "solver/app/Settings.h"
 
+class QPrinter;
 class QWidget;
 
 namespace app {
@@ -21,8 +22,9 @@ class AppDialogs {
     // FontDialog1.Execute: shows the font dialog on font; true (font changed to the
     // choice) when the user confirms.
     virtual bool ExecuteFontDialog(QWidget* parent, FontSpec& font) = 0;
-    // PrintDialog1.Execute: true when the user confirms the printer choice.
-    virtual bool ExecutePrintDialog(QWidget* parent) = 0;
+    // PrintDialog1.Execute: shows the print dialog on printer, which it sets to the
+    // user's choice (a printer, or a PDF file); true when the user confirms.
+    virtual bool ExecutePrintDialog(QWidget* parent, QPrinter& printer) = 0;
 };
 
 // The common dialogs in use. Without an installed implementation both dialogs
@@ -35,7 +37,7 @@ void SetAppDialogs(AppDialogs* dialogs);
 class QtDialogs : public platform::QtPlatformDialogs, public AppDialogs {
   public:
     bool ExecuteFontDialog(QWidget* parent, FontSpec& font) override;
-    bool ExecutePrintDialog(QWidget* parent) override;
+    bool ExecutePrintDialog(QWidget* parent, QPrinter& printer) override;
 };
 
 }  // namespace app

@@ -1,18 +1,22 @@
 // tarvix: the crossword solver's window.
 #include <QApplication>
 #include <QScreen>
+#include <QTimer>
+#include <string>
+#include <vector>
 
 #include "platform/Dialogs.h"
-#include "platform/Text.h"
 #include "shared/CommonUnit.h"
+#include "solver/app/DemoMode.h"
 #include "solver/app/MainUnit.h"
 #include "solver/app/QtDialogs.h"
+#include "solver/app/SplashUnit.h"
 #include "solver/app/Unit2.h"
+#include "solver/app/WelcomeUnit.h"
 
 int main(int argc, char* argv[]) {
-    // The only command-line argument is "DEMO", the self-playing showroom mode,
-    // in any case ("demo" too).
-    SetDemoMode(argc > 1 && platform::AnsiUpperCase(platform::Utf8ToAnsi(argv[1])) == "DEMO");
+    // The only command-line argument is "DEMO", the self-playing showroom mode.
+    InitDemoMode(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
 
     QApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Rizar"));
@@ -22,12 +26,19 @@ int main(int argc, char* argv[]) {
     app::SetAppDialogs(&dialogs);
     shared::LoadLanguageCodes();
 
+    // The splash stays up while the windows are built and the dictionary opens.
+    ShowSplash(false, false);
+
     // The window starts maximised: it is built as wide as the screen allows.
     const QScreen* screen = QGuiApplication::primaryScreen();
     frmMain = new TfrmMain(
         nullptr, screen ? screen->availableGeometry().width() : TfrmMain::kDesignedClientWidth);
     Form2 = new TForm2(frmMain);
     Form2->SetLetterList(&frmMain->Dictionary().Letters());
+    frmWelcome = new TfrmWelcome(frmMain, frmMain);
+    // Shown once the activation that asks for it has been handled.
+    frmMain->ShowQuickStart = [] { QTimer::singleShot(0, frmWelcome, [] { frmWelcome->exec(); }); };
+    CloseSplash();
 
     int result = 0;
     if (!frmMain->TerminateRequested()) {

@@ -1,0 +1,87 @@
+#include "solver/app/DemoMode.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <random>
+
+#include "platform/Clock.h"
+#include "platform/Text.h"
+#include "solver/app/AnsiText.h"
+#include "solver/app/MainUnit.h"
+
+namespace {
+
+bool gDemoMode = false;
+bool gDemoIdle = false;
+bool gInStep = false;
+std::mt19937 gRandom;
+
+constexpr unsigned kPauseMs = 2000;
+// The pause lets the window paint this often.
+constexpr unsigned kPaintSliceMs = 20;
+
+}  // namespace
+
+void InitDemoMode(const std::vector<std::string>& arguments) {
+    if (arguments.empty()) return;
+    if (platform::AnsiUpperCase(platform::Utf8ToAnsi(arguments.front())) != "DEMO") return;
+    gDemoMode = true;
+    SeedDemoRandom(static_cast<unsigned>(
+        std::chrono::high_resolution_clock::now().time_since_epoch().count()));
+}
+
+bool DemoModeOn() { return gDemoMode; }
+void SetDemoMode(bool on) { gDemoMode = on; }
+
+bool DemoIdle() { return gDemoIdle; }
+void DemoIdleHandler() { gDemoIdle = true; }
+
+void SeedDemoRandom(unsigned seed) { gRandom.seed(seed); }
+
+void DemoPause(unsigned milliseconds) {
+    platform::Clock& clock = platform::CurrentClock();
+    const uint64_t end = clock.TickCount() + milliseconds;
+    for (uint64_t now = clock.TickCount(); now < end; now = clock.TickCount()) {
+        // Paint and timer events only: what the user types waits for the pause's end.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        clock.Sleep(static_cast<uint32_t>(std::min<uint64_t>(kPaintSliceMs, end - now)));
+    }
+}
+
+void DemoStep(TfrmMain& form) {
+    // The pause lets timer events through; a step never starts inside another.
+    if (!gDemoMode || !gDemoIdle || gInStep) return;
+    gInStep = true;
+    gDemoIdle = false;
+
+    const TfrmMain::TabControls c = form.FindTabControls(form.ActiveSheet());
+    if (c.Edit && c.Button) {
+        c.Edit->clear();
+        const size_t alphabetSize = std::strlen(DemoAlphabet);
+        std::uniform_int_distribution<int> count(0, 7);
+        std::uniform_int_distribution<size_t> place(0, alphabetSize - 1);
+        const int n = 2 + count(gRandom);
+        std::string mask;
+        for (int i = 0; i < n; ++i) {
+            mask.push_back(DemoAlphabet[place(gRandom)]);
+            // The whole text anew each time, so the line shows the mask growing.
+            c.Edit->setText(AnsiToQString(mask));
+        }
+        c.Button->click();
+
+        const int page = form.PageControl1->currentIndex();
+        if (form.sbSynonyms->isChecked() && page >= 0 && page < TfrmMain::kPageCount) {
+            const engine::WordLinkList& links = form.TabWordLinks[static_cast<size_t>(page)];
+            if (links.Count() > 0 && links.Objects(0))
+                form.ShowSynonyms(links.Objects(0)->SynonymLink, true);
+        }
+        DemoPause(kPauseMs);
+    }
+    gInStep = false;
+}

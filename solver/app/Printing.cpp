@@ -1,0 +1,169 @@
+#include "solver/app/Printing.h"
+
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <algorithm>
+#include <optional>
+
+#include "platform/Dialogs.h"
+#include "shared/CommonUnit.h"
+#include "solver/app/AnsiText.h"
+#include "solver/app/LetImg.h"
+#include "solver/app/MainUnit.h"
+
+namespace app {
+
+namespace {
+
+// Trimmed as the run-time trims: every character up to the blank counts as white.
+QString TrimControls(const QString& text) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin].unicode() <= ' ') ++begin;
+    while (end > begin && text[end - 1].unicode() <= ' ') --end;
+    return text.mid(begin, end - begin);
+}
+
+}  // namespace
+
+int PainterCanvas::TextWidth(const QString& text) {
+    return FPainter.fontMetrics().horizontalAdvance(text);
+}
+
+int PainterCanvas::TextHeight(const QString&) { return FPainter.fontMetrics().height(); }
+
+void PainterCanvas::TextOut(int x, int y, const QString& text) {
+    FPainter.drawText(x, y + FPainter.fontMetrics().ascent(), text);
+}
+
+std::array<QString, kPrintColumns> SplitPrintColumns(const QString& line) {
+    std::array<QString, kPrintColumns> columns;
+    qsizetype start = 0;
+    for (int i = 0; i < kPrintColumns; ++i) {
+        const qsizetype tab = i + 1 < kPrintColumns ? line.indexOf(QLatin1Char('\t'), start) : -1;
+        if (tab < 0) {
+            columns[static_cast<size_t>(i)] = TrimControls(line.mid(start));
+            break;
+        }
+        columns[static_cast<size_t>(i)] = TrimControls(line.mid(start, tab - start));
+        start = tab + 1;
+    }
+    return columns;
+}
+
+QStringList MemoLines(const QString& text) {
+    if (text.isEmpty()) return {};
+    return text.split(QLatin1Char('\n'));
+}
+
+void PrintResults(PrintCanvas& canvas, const PrintContent& content) {
+    int y = 0;
+    const QString maskLine = QLatin1Char('\'') + content.Mask + QLatin1Char('\'');
+    canvas.TextOut(0, y, maskLine);
+    y += canvas.TextHeight(maskLine);
+    const QString blank = QStringLiteral(" ");
+    canvas.TextOut(0, y, blank);
+    y += canvas.TextHeight(blank);
+
+    // Only the word list sets the widths: the closing message follows its empty line.
+    std::array<int, kPrintColumns> widths{};
+    for (const QString& line : content.ResultLines) {
+        if (line.isEmpty()) break;
+        const auto columns = SplitPrintColumns(line);
+        for (size_t i = 0; i < columns.size(); ++i)
+            widths[i] = std::max(widths[i], canvas.TextWidth(columns[i]));
+    }
+
+    for (const QString& line : content.ResultLines) {
+        if (line.isEmpty()) continue;
+        const auto columns = SplitPrintColumns(line);
+        int x = 0;
+        for (size_t i = 0; i < columns.size(); ++i) {
+            if (i == 0 || !columns[i].isEmpty()) canvas.TextOut(x, y, columns[i]);
+            x += widths[i] + kPrintColumnGap;
+        }
+        y += canvas.TextHeight(line);
+    }
+
+    y += 3 * canvas.TextHeight(blank);
+
+    if (!content.SynonymLines.isEmpty()) {
+        canvas.TextOut(0, y, content.SynonymsHeading);
+        y += canvas.TextHeight(content.SynonymsHeading);
+        y += canvas.TextHeight(blank);
+        for (const QString& line : content.SynonymLines) {
+            const QString shown = line.isEmpty() ? blank : line;
+            canvas.TextOut(0, y, shown);
+            y += canvas.TextHeight(shown);
+        }
+    }
+}
+
+}  // namespace app
+
+std::optional<app::PrintContent> TfrmMain::PrintContent() const {
+    QWidget* sheet = ActiveSheet();
+    const QPlainTextEdit* memo = FindTabMemo(sheet);
+    if (!memo) return std::nullopt;
+    app::PrintContent content;
+    const TabControls c = FindTabControls(sheet);
+    if (AdvancedMode) {
+        if (c.Row) {
+            engine::LetterSets sets{};
+            content.Mask = AnsiToQString(c.Row->GetMask(sets));
+        }
+    } else if (c.Edit) {
+        content.Mask = c.Edit->text();
+    }
+    content.ResultLines = app::MemoLines(memo->toPlainText());
+    content.SynonymsHeading = TextSynonyms;
+    content.SynonymLines = app::MemoLines(Memo1->toPlainText());
+    return content;
+}
+
+void TfrmMain::sbPrintClick() {
+    // 300 dots per inch, the resolution the 40-pixel column gap was made for; a PDF
+    // file takes it as it stands.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setResolution(300);
+    printer.setDocName(ProductTitle());
+    if (!PrintDialog1->Execute(this, printer)) return;
+    const std::optional<app::PrintContent> content = PrintContent();
+    if (!content) return;
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        ShowPrintError();
+        return;
+    }
+    painter.setFont(ResultFont());
+    painter.setPen(ResultColor());
+    app::PainterCanvas canvas(painter);
+    app::PrintResults(canvas, *content);
+    if (!painter.end()) ShowPrintError();
+}
+
+void TfrmMain::Print1Click() { sbPrintClick(); }
+
+void TfrmMain::ShowPrintError() {
+    const char* text = "The printout could not be made: the printer or the file cannot be opened.";
+    switch (shared::GetMainLanguage()) {
+        case shared::kLangDanish:
+            text = "Udskriften kunne ikke laves: printeren eller filen kan ikke åbnes.";
+            break;
+        case shared::kLangGerman:
+            text =
+                "Der Ausdruck ist nicht möglich: der Drucker oder die Datei lässt sich nicht "
+                "öffnen.";
+            break;
+        case shared::kLangSpanish:
+            text = "No se pudo imprimir: no se puede abrir la impresora o el archivo.";
+            break;
+        default:
+            break;
+    }
+    platform::CurrentDialogs().MessageBox(ProductTitle().toStdString(), text,
+                                          platform::MsgButtons::Ok, platform::MsgIcon::Error);
+}
