@@ -1,0 +1,202 @@
+// The demonstration mode: switched on by the first argument, a step per idle
+// timer tick, and the places where the rest of the window behaves differently.
+#include "solver/app/DemoMode.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <algorithm>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "solver/app/AnsiText.h"
+#include "solver/app/MainWindowTestSupport.h"
+#include "tools/mkdict/Mkdict.h"
+
+namespace {
+
+TEST(DemoModeSwitch, OnlyAFirstArgumentDemoInAnyCaseSwitchesItOn) {
+    struct Case {
+        std::vector<std::string> arguments;
+        bool on;
+    };
+    const Case cases[] = {
+        {{"DEMO"}, true},   {{"demo"}, true},   {{"dEmO", "x"}, true},      {{}, false},
+        {{"DEMOS"}, false}, {{"-demo"}, false}, {{"other", "DEMO"}, false}, {{""}, false}};
+    for (const Case& c : cases) {
+        SetDemoMode(false);
+        InitDemoMode(c.arguments);
+        EXPECT_EQ(DemoModeOn(), c.on) << (c.arguments.empty() ? "" : c.arguments[0]);
+    }
+    SetDemoMode(false);
+}
+
+TEST(DemoModeSwitch, TheAlphabetHoldsTwentyOneLettersThirteenStarsAndFiftyFourQuestionMarks) {
+    const std::string alphabet = DemoAlphabet;
+    EXPECT_EQ(alphabet.size(), 88u);
+    EXPECT_EQ(std::count(alphabet.begin(), alphabet.end(), '*'), 13);
+    EXPECT_EQ(std::count(alphabet.begin(), alphabet.end(), '?'), 54);
+}
+
+class Demo : public windowtest::WindowTest {
+  protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        const std::string dir = prefix.Scratch() + "/dicts";
+        // Words of every length a short mask can ask for, each with synonyms.
+        std::vector<std::string> words;
+        mkdict::Thesaurus thesaurus;
+        for (const char* w : {"ANT", "BEE", "CAT", "DOGS", "EELS", "FROGS", "GEESE", "HORSES",
+                              "IGUANAS", "JACKDAWS", "KINGFISH"}) {
+            words.push_back(w);
+            thesaurus.groups.push_back({w, {"BEAST"}});
+        }
+        words.push_back("BEAST");
+        mkdict::Options options;
+        mkdict::CompileToDir(options, words, thesaurus, dir, {"us3", "uss3a", "uss3b"});
+        UseDictionaries(dir);
+        SeedDemoRandom(7);
+    }
+    void TearDown() override {
+        SetDemoMode(false);
+        WindowTest::TearDown();
+    }
+
+    // One timer tick after the program went idle.
+    void IdleTick(TfrmMain& w) {
+        DemoIdleHandler();
+        w.Timer1Timer();
+    }
+};
+
+TEST_F(Demo, EachStepTypesAShortMaskFromTheAlphabetAndSearchesItSilently) {
+    SetDemoMode(true);
+    TfrmMain& w = Open();
+    for (int step = 0; step < 40; ++step) {
+        const uint64_t before = clock.TotalSlept();
+        IdleTick(w);
+        // The mask as the run normalised it, on the tab the run chose.
+        const std::string typed =
+            QStringToAnsi(w.PageControl1->tabText(w.PageControl1->currentIndex()));
+        ASSERT_FALSE(typed.empty()) << step;
+        for (char ch : typed) EXPECT_NE(std::strchr(DemoAlphabet, ch), nullptr) << typed;
+        EXPECT_FALSE(w.FindTabMemo(w.ActiveSheet())->toPlainText().isEmpty()) << typed;
+        // The search's 200 ms and the demonstration's own 2 s.
+        EXPECT_EQ(clock.TotalSlept() - before, 2200u) << step;
+        EXPECT_FALSE(DemoIdle());
+    }
+    EXPECT_EQ(dialogs.beeps, 0);
+}
+
+TEST_F(Demo, TheMaskGrowsInTheInputLineTwoToNineCharacters) {
+    SetDemoMode(true);
+    TfrmMain& w = Open();
+    QLineEdit* edit = w.FindTabControls(w.ActiveSheet()).Edit;
+    std::vector<QString> shown;
+    auto connection = QObject::connect(edit, &QLineEdit::textChanged,
+                                       [&shown](const QString& t) { shown.push_back(t); });
+    std::set<int> counts;
+    for (int step = 0; step < 60; ++step) {
+        shown.clear();
+        // The step types into the tab that is active when it starts.
+        edit = w.FindTabControls(w.ActiveSheet()).Edit;
+        QObject::disconnect(connection);
+        connection = QObject::connect(edit, &QLineEdit::textChanged,
+                                      [&shown](const QString& t) { shown.push_back(t); });
+        IdleTick(w);
+        // Emptied (no change when it was empty), then one character more each
+        // time, then the mask as the run normalised it.
+        if (!shown.empty() && shown.front().isEmpty()) shown.erase(shown.begin());
+        ASSERT_GE(shown.size(), 2u);
+        int typed = 1;
+        while (static_cast<size_t>(typed) < shown.size() &&
+               shown[static_cast<size_t>(typed)].size() == typed + 1 &&
+               shown[static_cast<size_t>(typed)].startsWith(shown[static_cast<size_t>(typed) - 1]))
+            ++typed;
+        EXPECT_EQ(shown[0].size(), 1);
+        EXPECT_GE(typed, 2);
+        EXPECT_LE(typed, 9);
+        counts.insert(typed);
+    }
+    QObject::disconnect(connection);
+    EXPECT_EQ(counts.size(), 8u) << "every length from 2 to 9 in 60 steps";
+}
+
+TEST_F(Demo, NothingHappensWhenNotIdleOrNotInDemonstrationMode) {
+    SetDemoMode(true);
+    TfrmMain& w = Open();
+    IdleTick(w);
+    const QString first = w.PageControl1->tabText(0);
+    EXPECT_FALSE(first.isEmpty());
+    EXPECT_EQ(clock.TotalSlept(), 2200u);
+
+    w.Timer1Timer();  // the step used up the idle flag
+    EXPECT_EQ(clock.TotalSlept(), 2200u);
+
+    SetDemoMode(false);
+    IdleTick(w);
+    EXPECT_EQ(clock.TotalSlept(), 2200u);
+    EXPECT_FALSE(w.PageControl1->isTabVisible(1));
+    EXPECT_EQ(w.PageControl1->tabText(0), first);
+}
+
+TEST_F(Demo, ThePauseKeepsTheWindowPaintingAndNestsNoStep) {
+    SetDemoMode(true);
+    TfrmMain& w = Open();
+    int delivered = 0;
+    int nestedSteps = 0;
+    // Something posted during the step arrives while the pause lasts, and a timer
+    // tick then starts no second step.
+    QTimer::singleShot(0, &w, [&] {
+        ++delivered;
+        const uint64_t before = clock.TotalSlept();
+        IdleTick(w);
+        if (clock.TotalSlept() != before) ++nestedSteps;
+    });
+    IdleTick(w);
+    EXPECT_EQ(delivered, 1);
+    EXPECT_EQ(nestedSteps, 0);
+}
+
+TEST_F(Demo, TheFirstMarkedWordsSynonymsShowOnlyWithTheSynonymsOn) {
+    SetDemoMode(true);
+    TfrmMain& w = Open();
+    bool found = false;
+    for (int step = 0; step < 40 && !found; ++step) {
+        IdleTick(w);
+        const auto& links = w.TabWordLinks[static_cast<size_t>(w.PageControl1->currentIndex())];
+        if (links.Count() == 0) continue;
+        found = true;
+        EXPECT_TRUE(w.Memo1->toPlainText().contains(AnsiToQString(links.Strings(0))))
+            << w.Memo1->toPlainText().toStdString();
+        EXPECT_TRUE(w.Memo1->toPlainText().contains(QStringLiteral("BEAST")));
+    }
+    ASSERT_TRUE(found);
+
+    w.sbSynonymsClick();  // off
+    w.Memo1->clear();
+    for (int step = 0; step < 20; ++step) {
+        IdleTick(w);
+        EXPECT_TRUE(w.Memo1->toPlainText().isEmpty());
+        EXPECT_FALSE(w.FindTabMemo(w.ActiveSheet())->toPlainText().contains(QStringLiteral("(s)")));
+    }
+}
+
+TEST_F(Demo, AdvancedSearchCannotBeEntered) {
+    SetDemoMode(true);
+    TfrmMain& w = Open();
+    w.AdvancedSearch1Click();
+    EXPECT_FALSE(w.AdvancedMode);
+    EXPECT_FALSE(w.AdvancedSearch1->isChecked());
+    w.spbtnSearch->click();
+    EXPECT_FALSE(w.AdvancedMode);
+    EXPECT_FALSE(w.spbtnSearch->isChecked());
+}
+
+}  // namespace
