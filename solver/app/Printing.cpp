@@ -39,6 +39,15 @@ void PainterCanvas::TextOut(int x, int y, const QString& text) {
     FPainter.drawText(x, y + FPainter.fontMetrics().ascent(), text);
 }
 
+int PainterCanvas::PageHeight() {
+    auto* printer = dynamic_cast<QPrinter*>(FPainter.device());
+    return printer ? printer->height() : 0;
+}
+
+void PainterCanvas::NewPage() {
+    if (auto* printer = dynamic_cast<QPrinter*>(FPainter.device())) printer->newPage();
+}
+
 std::array<QString, kPrintColumns> SplitPrintColumns(const QString& line) {
     std::array<QString, kPrintColumns> columns;
     qsizetype start = 0;
@@ -61,6 +70,16 @@ QStringList MemoLines(const QString& text) {
 
 void PrintResults(PrintCanvas& canvas, const PrintContent& content) {
     int y = 0;
+    const int pageHeight = canvas.PageHeight();
+    // Where a line of this height goes: here, or at the top of a new page when it
+    // would pass the bottom of this one.
+    auto lineAt = [&](int height) {
+        if (pageHeight > 0 && y > 0 && y + height > pageHeight) {
+            canvas.NewPage();
+            y = 0;
+        }
+        return y;
+    };
     const QString maskLine = QLatin1Char('\'') + content.Mask + QLatin1Char('\'');
     canvas.TextOut(0, y, maskLine);
     y += canvas.TextHeight(maskLine);
@@ -80,23 +99,26 @@ void PrintResults(PrintCanvas& canvas, const PrintContent& content) {
     for (const QString& line : content.ResultLines) {
         if (line.isEmpty()) continue;
         const auto columns = SplitPrintColumns(line);
+        const int height = canvas.TextHeight(line);
+        const int top = lineAt(height);
         int x = 0;
         for (size_t i = 0; i < columns.size(); ++i) {
-            if (i == 0 || !columns[i].isEmpty()) canvas.TextOut(x, y, columns[i]);
+            if (i == 0 || !columns[i].isEmpty()) canvas.TextOut(x, top, columns[i]);
             x += widths[i] + kPrintColumnGap;
         }
-        y += canvas.TextHeight(line);
+        y += height;
     }
 
     y += 3 * canvas.TextHeight(blank);
 
     if (!content.SynonymLines.isEmpty()) {
-        canvas.TextOut(0, y, content.SynonymsHeading);
+        canvas.TextOut(0, lineAt(canvas.TextHeight(content.SynonymsHeading)),
+                       content.SynonymsHeading);
         y += canvas.TextHeight(content.SynonymsHeading);
         y += canvas.TextHeight(blank);
         for (const QString& line : content.SynonymLines) {
             const QString shown = line.isEmpty() ? blank : line;
-            canvas.TextOut(0, y, shown);
+            canvas.TextOut(0, lineAt(canvas.TextHeight(shown)), shown);
             y += canvas.TextHeight(shown);
         }
     }

@@ -1,6 +1,7 @@
 // Printing the results: the active tab's mask, its words in the memo's columns
-// and the synonyms on show, onto one page from the printable origin, in the
-// window's font.
+// and the synonyms on show, from the printable origin, in the window's font.
+// A line that would pass the bottom of the page starts a new page at its top,
+// so that a long list (400 words in a large font) is printed whole.
 //
 // The layout draws on a PrintCanvas (text out at a top-left corner, text width and
 // height) so that it can be checked without a printer; PainterCanvas draws on a
@@ -22,6 +23,9 @@ class PrintCanvas {
     virtual int TextHeight(const QString& text) = 0;
     // Draws text with its top-left corner at (x, y).
     virtual void TextOut(int x, int y, const QString& text) = 0;
+    // The height of the printable area; 0 when the canvas has no pages.
+    virtual int PageHeight() { return 0; }
+    virtual void NewPage() {}
 };
 
 class PainterCanvas : public PrintCanvas {
@@ -30,6 +34,8 @@ class PainterCanvas : public PrintCanvas {
     int TextWidth(const QString& text) override;
     int TextHeight(const QString& text) override;
     void TextOut(int x, int y, const QString& text) override;
+    int PageHeight() override;
+    void NewPage() override;
 
   private:
     QPainter& FPainter;

@@ -25,12 +25,17 @@ class RecordingCanvas : public app::PrintCanvas {
     struct Out {
         int x, y;
         QString text;
+        int page;
     };
     std::vector<Out> outs;
+    int pageHeight = 0;  // none: one endless page
+    int page = 0;
 
     int TextWidth(const QString& text) override { return 10 * static_cast<int>(text.size()); }
     int TextHeight(const QString&) override { return 20; }
-    void TextOut(int x, int y, const QString& text) override { outs.push_back({x, y, text}); }
+    void TextOut(int x, int y, const QString& text) override { outs.push_back({x, y, text, page}); }
+    int PageHeight() override { return pageHeight; }
+    void NewPage() override { ++page; }
 
     const Out* Find(const QString& text) const {
         for (const Out& o : outs)
@@ -123,6 +128,29 @@ TEST(PrintLayout, TheSynonymsFollowThreeBlankLinesUnderTheirHeading) {
                                                            {QStringLiteral("ANGER"), 200},
                                                            {QStringLiteral("FURY"), 220}};
     EXPECT_EQ(after, expected);
+}
+
+TEST(PrintLayout, ALongListGoesOnFromTheTopOfTheNextPage) {
+    app::PrintContent content;
+    content.Mask = QStringLiteral("B*");
+    for (int i = 0; i < 6; ++i) content.ResultLines << QStringLiteral("WORD%1\tMORE%1").arg(i);
+    content.SynonymsHeading = QStringLiteral("Synonyms");
+    content.SynonymLines = {QStringLiteral("BAU:"), QString(), QStringLiteral("GEBAEUDE")};
+    RecordingCanvas canvas;
+    canvas.pageHeight = 100;  // five lines
+    app::PrintResults(canvas, content);
+    auto at = [&canvas](const char* text) {
+        const RecordingCanvas::Out* o = canvas.Find(QString::fromLatin1(text));
+        return o ? std::pair{o->page, o->y} : std::pair{-1, -1};
+    };
+    EXPECT_EQ(at("'B*'"), std::pair(0, 0));
+    EXPECT_EQ(at("WORD2"), std::pair(0, 80));
+    EXPECT_EQ(at("WORD3"), std::pair(1, 0));
+    EXPECT_EQ(at("MORE3"), std::pair(1, 0));  // a line stays together
+    EXPECT_EQ(at("WORD5"), std::pair(1, 40));
+    // Three blank lines fill page 2 to 120: the heading opens page 3.
+    EXPECT_EQ(at("Synonyms"), std::pair(2, 0));
+    EXPECT_EQ(at("GEBAEUDE"), std::pair(2, 80));
 }
 
 class PrintFromWindow : public windowtest::WindowTest {
