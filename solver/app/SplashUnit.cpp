@@ -65,8 +65,8 @@ QPixmap ProductPicture(QSize size) {
 }
 
 TfrmSplash::TfrmSplash(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("frmSplash"));
     // Closing frees the window (OK, the close box, the end of a modal showing).
     setAttribute(Qt::WA_DeleteOnClose);

@@ -90,8 +90,8 @@ WelcomeTexts TextsFor(int language) {
 }  // namespace
 
 TfrmWelcome::TfrmWelcome(TfrmMain* main, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       FMain(main) {
     setObjectName(QStringLiteral("frmWelcome"));
     setModal(true);
