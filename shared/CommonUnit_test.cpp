@@ -52,6 +52,13 @@ class CommonUnitTest : public ::testing::Test {
         SetClassesDefault(".chm", "chm.file");
         SetClassesDefault("chm.file\\shell\\open\\command", command);
     }
+    // A machine without a viewer for ".chm" files: a new store registers xchm when
+    // this machine has it.
+    static void ForgetChmViewer() {
+        TRegistry reg(RootKey::ClassesRoot);
+        reg.DeleteKey(".chm");
+        reg.DeleteKey("chm.file");
+    }
     static void SetWindows98() {
         ASSERT_TRUE(platform::SetVersionRecord({platform::kPlatformWin32Windows, 4, 10}));
     }
@@ -171,6 +178,7 @@ TEST_F(CommonUnitTest, FirstWordAndDropFirstWord) {
 }
 
 TEST_F(CommonUnitTest, FindChmViewerFollowsTheClassKey) {
+    ForgetChmViewer();
     EXPECT_EQ(shared::FindChmViewer(), "");
     SetClassesDefault(".chm", "Help.File");
     EXPECT_EQ(shared::FindChmViewer(), "");  // the class has no command
@@ -199,6 +207,7 @@ TEST_F(CommonUnitTest, RunChmCommandKeepsThePathOneArgument) {
 }
 
 TEST_F(CommonUnitTest, RunChmCommandWithoutACommandStartsNothing) {
+    ForgetChmViewer();
     shared::RunChmCommand("C:\\x.chm");
     RegisterChm("");
     shared::RunChmCommand("C:\\x.chm");
@@ -260,6 +269,7 @@ TEST_F(CommonUnitTest, ShowHelpOnWin98FallsBackStepByStep) {
 }
 
 TEST_F(CommonUnitTest, ShowHelpWithNothingRegisteredOpensNothing) {
+    ForgetChmViewer();
     SetWindows98();
     shared::ShowHelp();
     ASSERT_TRUE(platform::SetVersionRecord({platform::kPlatformWin32NT, 5, 0}));
