@@ -1,7 +1,10 @@
 // tarvix: the crossword solver's window.
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QScreen>
 #include <QTimer>
+#include <QTranslator>
 #include <string>
 #include <vector>
 
@@ -25,6 +28,27 @@ int main(int argc, char* argv[]) {
     platform::SetDialogs(&dialogs);
     app::SetAppDialogs(&dialogs);
     shared::LoadLanguageCodes();
+
+    // Qt's own dialogs (print, font, colour) speak the interface language too.
+    QTranslator qtTexts;
+    const char* qtLanguage = nullptr;
+    switch (shared::GetMainLanguage()) {
+        case shared::kLangDanish:
+            qtLanguage = "da";
+            break;
+        case shared::kLangGerman:
+            qtLanguage = "de";
+            break;
+        case shared::kLangSpanish:
+            qtLanguage = "es";
+            break;
+        default:
+            break;
+    }
+    if (qtLanguage &&
+        qtTexts.load(QLocale(QString::fromLatin1(qtLanguage)), QStringLiteral("qtbase"),
+                     QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtTexts);
 
     // The splash stays up while the windows are built and the dictionary opens.
     ShowSplash(false, false);
