@@ -123,8 +123,10 @@ void TfrmSplash::SetTexts(int language) {
 
 void TfrmSplash::FitToTexts(bool withButton) {
     int widest = 0;
-    for (QLabel* label : {Label1, Label2, Label3, Label4})
+    for (QLabel* label : {Label1, Label2, Label3, Label4}) {
+        label->adjustSize();
         widest = std::max(widest, label->fontMetrics().horizontalAdvance(label->text()));
+    }
     // Rounded as the run-time rounds: a half goes to the even neighbour.
     const int width = static_cast<int>(std::nearbyint(widest * 1.6)) + Image1->width();
     int height = Image1->height();
