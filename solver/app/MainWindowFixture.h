@@ -1,0 +1,39 @@
+// The main window's test fixture: a window on a small English dictionary with a
+// synonym group, compiled for each test (MainUnit_test.cpp, MainUnitLayout_test.cpp).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "solver/app/MainWindowTestSupport.h"
+#include "tools/mkdict/Mkdict.h"
+
+namespace windowtest {
+
+inline const std::vector<std::string> kEnglishWords = {
+    "ANGEL", "ANGER", "ANGLE", "ARGUE", "AUGUST", "BAG", "CAT", "DOG", "EAGLE", "RAGE", "FURY"};
+
+class Window : public windowtest::WindowTest {
+  protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        dictDir = prefix.Scratch() + "/dicts";
+        Compile(dictDir, {"us3", "uss3a", "uss3b"});
+        UseDictionaries(dictDir);
+    }
+
+    static mkdict::CompileResult Compile(const std::string& dir, const mkdict::Bases& bases,
+                                         int language = 9,
+                                         const std::vector<std::string>& words = kEnglishWords) {
+        mkdict::Thesaurus thesaurus;
+        thesaurus.groups.push_back({"ANGER", {"RAGE", "FURY"}});
+        thesaurus.groups.push_back({"RAGE", {"ANGER"}});
+        mkdict::Options options;
+        options.language = language;
+        return mkdict::CompileToDir(options, words, thesaurus, dir, bases);
+    }
+
+    std::string dictDir;
+};
+
+}  // namespace windowtest
