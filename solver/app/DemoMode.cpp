@@ -55,8 +55,9 @@ void DemoPause(unsigned milliseconds) {
 }
 
 void DemoStep(TfrmMain& form) {
-    // The pause lets timer events through; a step never starts inside another.
-    if (!gDemoMode || !gDemoIdle || gInStep) return;
+    // The pause and a running search let timer events through; a step never starts
+    // inside another step or inside a search (whose line it would overwrite).
+    if (!gDemoMode || !gDemoIdle || gInStep || form.SearchRunning()) return;
     gInStep = true;
     gDemoIdle = false;
 

@@ -11,8 +11,10 @@
 #include <QToolButton>
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "solver/app/AnsiText.h"
@@ -162,6 +164,33 @@ TEST_F(Demo, ThePauseKeepsTheWindowPaintingAndNestsNoStep) {
     IdleTick(w);
     EXPECT_EQ(delivered, 1);
     EXPECT_EQ(nestedSteps, 0);
+}
+
+TEST_F(Demo, NoStepStartsWhileASearchRuns) {
+    // A clock that runs a timer tick in the middle of the search's final wait.
+    class TickDuringSearch : public platform::ManualClock {
+      public:
+        std::function<void()> onSleep;
+        void Sleep(uint32_t ms) override {
+            ManualClock::Sleep(ms);
+            if (auto hook = std::exchange(onSleep, nullptr)) hook();
+        }
+    } tickClock;
+    platform::SetClock(&tickClock);
+    SetDemoMode(true);
+    TfrmMain& w = Open();
+    w.FindTabControls(w.ActiveSheet()).Edit->setText(QStringLiteral("CAT"));
+    bool searching = false;
+    tickClock.onSleep = [&] {
+        searching = w.SearchRunning();
+        IdleTick(w);
+    };
+    w.FormKeyDown(13);  // the user's own search
+    EXPECT_TRUE(searching);
+    EXPECT_EQ(tickClock.TotalSlept(), 200u) << "no demonstration pause inside the search";
+    EXPECT_EQ(w.PageControl1->tabText(0), QStringLiteral("CAT"));
+    EXPECT_TRUE(DemoIdle()) << "the step is only put off";
+    platform::SetClock(&clock);
 }
 
 TEST_F(Demo, TheFirstMarkedWordsSynonymsShowOnlyWithTheSynonymsOn) {
