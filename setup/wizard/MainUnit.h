@@ -51,6 +51,8 @@ class TfrmMain : public QDialog {
     virtual void FormCreate();
     virtual void FormClose(TCloseAction& action);
     virtual void FormActivate() {}
+    // Re-reads what the page shows; runs on every paint.
+    virtual void FormPaint() {}
     virtual void btnNextClick();
     // Cancel is the same on every page: the exit confirmation, modally.
     void btnCancelClick();
@@ -63,9 +65,6 @@ class TfrmMain : public QDialog {
     // The page closes by code only; a close request from the window system is
     // refused unless this says otherwise.
     virtual bool AcceptsWindowSystemClose() const { return false; }
-    // Re-reads what the page shows on each paint (FormPaint in the pages).
-    virtual void FormPaint() {}
-
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
