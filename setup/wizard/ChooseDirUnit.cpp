@@ -94,7 +94,7 @@ TfrmChooseDir::TfrmChooseDir(QWidget* parent) : TfrmMain(parent) {
 
     Label5 = setupui::NewLabel(this, 120, 64, QStringLiteral("Label5"));
     lbFullPath = setupui::NewLabel(this, 160, 64, QStringLiteral("lbFullPath"));
-    QFont bold = font();
+    QFont bold = setupui::PathFont();
     bold.setBold(true);
     lbFullPath->setFont(bold);
     lbFullPath->setPalette(blackText);
@@ -163,8 +163,8 @@ void TfrmChooseDir::FormCreate() {
               "Please choose the directory where you want the crossword programs to be "
               "installed.")});
     Label5->setText(Lang("Sti:", "Pfad:", "Ruta:", "Path:"));
-    Label6->setText(Lang("Krydsords mappe:", "Rätselordner:", "Carpeta de crucigramas:",
-                         "Crossword folder:"));
+    Label6->setText(
+        Lang("Krydsords mappe:", "Rätselordner:", "Carpeta de crucigramas:", "Crossword folder:"));
     Label2->setText(Lang("Bibliotek:", "Verzeichnis:", "Directorio:", "Directory:"));
     Label1->setText(Lang("Drev:", "Laufwerk:", "Unidad de disco:", "Drive:"));
     Label3->setText(
@@ -180,8 +180,7 @@ void TfrmChooseDir::FormCreate() {
 
 void TfrmChooseDir::DriveComboBox1Change() {
     if (!FReady) return;
-    setup::SetTargetDirectory(DirectoryListBox1->Directory(),
-                              QStringToAnsi(edXWordFolder->text()));
+    setup::SetTargetDirectory(DirectoryListBox1->Directory(), QStringToAnsi(edXWordFolder->text()));
     Label4->setText(QString::fromStdString(setup::FreeSpaceText()));
     Label4->adjustSize();
     lbFullPath->setText(AnsiToQString(setup::ShortenedTargetPath(30)));
@@ -212,9 +211,8 @@ void TfrmChooseDir::btnCancelxClick() {
 void TfrmChooseDir::SyncDriveList() {
     const std::string& dir = DirectoryListBox1->Directory();
     if (dir.empty()) return;
-    const int index =
-        DriveComboBox1->findData(static_cast<int>(static_cast<unsigned char>(
-            QChar::fromLatin1(dir[0]).toLower().toLatin1())));
+    const int index = DriveComboBox1->findData(static_cast<int>(
+        static_cast<unsigned char>(QChar::fromLatin1(dir[0]).toLower().toLatin1())));
     if (index < 0 || index == DriveComboBox1->currentIndex()) return;
     FSyncing = true;
     DriveComboBox1->setCurrentIndex(index);
@@ -224,7 +222,9 @@ void TfrmChooseDir::SyncDriveList() {
 void TfrmChooseDir::DriveSelected(int index) {
     if (FSyncing || index < 0) return;
     const char letter = static_cast<char>(DriveComboBox1->itemData(index).toInt());
-    const std::string root = std::string(1, letter) + ":\\";
+    // The system names a drive's root with its capital letter.
+    const std::string root =
+        std::string(1, static_cast<char>(QChar::fromLatin1(letter).toUpper().toLatin1())) + ":\\";
     if (!DirectoryListBox1->SetDirectory(root)) DriveError();
 }
 

@@ -148,8 +148,8 @@ TfrmCustomSetup::~TfrmCustomSetup() {
 }
 
 std::array<QComboBox*, 7> TfrmCustomSetup::Lists() const {
-    return {cdMainLanguageSolver,    cbOnlineHelpLanguageSolver,    cbDictionaryLanguageSolver,
-            cdMainLanguageGenerator, cbOnlineHelpLanguageGenerator, cdMainLanguageDrawer,
+    return {cdMainLanguageSolver,      cbOnlineHelpLanguageSolver,    cbDictionaryLanguageSolver,
+            cdMainLanguageGenerator,   cbOnlineHelpLanguageGenerator, cdMainLanguageDrawer,
             cbOnlineHelpLanguageDrawer};
 }
 
@@ -172,10 +172,10 @@ void TfrmCustomSetup::FormCreate() {
     Label0->setText(Lang("Hovedsprog:", "Hauptsprache:", "Idioma principal:", "Main language:"));
     Label2->setText(Lang("Sprog i hjælp:", "Sprache der Hilfe:", "Idioma de la ayuda:",
                          "Language for online help:"));
-    Label1->setText(Lang("Ordbogens sprog:", "Sprache des Wörterbuchs:",
-                         "Idioma del diccionario:", "Primary language for dictionary:"));
-    Label7->setText(Lang("Plads nødvendig:", "Benötigter Speicherplatz:", "Espacio necesario:",
-                         "Space required:"));
+    Label1->setText(Lang("Ordbogens sprog:", "Sprache des Wörterbuchs:", "Idioma del diccionario:",
+                         "Primary language for dictionary:"));
+    Label7->setText(Lang(
+        "Plads nødvendig:", "Benötigter Speicherplatz:", "Espacio necesario:", "Space required:"));
     Label8->setText(Lang("Plads på harddisk ialt:", "Vorhandener Speicherplatz:",
                          "Espacio disponible:", "Space available:"));
 
@@ -197,7 +197,8 @@ void TfrmCustomSetup::FormCreate() {
         widest = std::max(widest, label->width());
     const int listLeft = Label0->x() + widest + 5;
     const int listWidth = cdMainLanguageSolver->width() + cdMainLanguageSolver->x() - listLeft;
-    for (QComboBox* list : Lists()) list->setGeometry(listLeft, list->y(), listWidth, list->height());
+    for (QComboBox* list : Lists())
+        list->setGeometry(listLeft, list->y(), listWidth, list->height());
 }
 
 void TfrmCustomSetup::ApplyProgramChoices() {
@@ -248,18 +249,18 @@ void TfrmCustomSetup::cbSolverClick() {
 
 void TfrmCustomSetup::cbBuilderClick() {
     const bool on = cbBuilder->isChecked();
-    for (QWidget* w : std::initializer_list<QWidget*>{gbGenerator, cbCompactGenerator,
-                                                      cdMainLanguageGenerator,
-                                                      cbOnlineHelpLanguageGenerator, Label3, Label4})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{gbGenerator, cbCompactGenerator, cdMainLanguageGenerator,
+                                         cbOnlineHelpLanguageGenerator, Label3, Label4})
         w->setEnabled(on);
     ReadProgramChoices();
 }
 
 void TfrmCustomSetup::cbDrawerClick() {
     const bool on = cbDrawer->isChecked();
-    for (QWidget* w : std::initializer_list<QWidget*>{gbDrawer, cbCompactDrawer,
-                                                      cdMainLanguageDrawer,
-                                                      cbOnlineHelpLanguageDrawer, Label5, Label6})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{gbDrawer, cbCompactDrawer, cdMainLanguageDrawer,
+                                         cbOnlineHelpLanguageDrawer, Label5, Label6})
         w->setEnabled(on);
     ReadProgramChoices();
 }

@@ -23,8 +23,10 @@ TfrmDestination::TfrmDestination(QWidget* parent) : TfrmMain(parent) {
     btnBrowse = setupui::NewButton(gbDestination, 208, 16, 75, 25);
     btnBrowse->setObjectName(QStringLiteral("btnBrowse"));
     btnBrowse->setText(QStringLiteral("B&rowse..."));
-    lbProgramFilesDir = setupui::NewLabel(gbDestination, 16, 24, QStringLiteral("lbProgramFilesDir"));
+    lbProgramFilesDir =
+        setupui::NewLabel(gbDestination, 16, 24, QStringLiteral("lbProgramFilesDir"));
     lbProgramFilesDir->resize(188, 15);
+    lbProgramFilesDir->setFont(setupui::PathFont());
     btnBack = setupui::NewButton(this, 216, 264, 75, 25);
     btnBack->setObjectName(QStringLiteral("btnBack"));
     setTabOrder(btnBrowse, btnBack);

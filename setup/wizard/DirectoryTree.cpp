@@ -26,7 +26,8 @@ bool DriveReadable(char letter) {
 
 std::vector<char> DriveLetters() {
     std::vector<char> letters;
-    for (char c : platform::MappedDrives()) letters.push_back(static_cast<char>(platform::AnsiLower(c)));
+    for (char c : platform::MappedDrives())
+        letters.push_back(static_cast<char>(platform::AnsiLower(c)));
     return letters;
 }
 

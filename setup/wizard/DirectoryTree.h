@@ -11,10 +11,10 @@
 namespace setup {
 
 struct DirectoryItem {
-    std::string path;  // Windows path of the entry: "C:\", "C:\Program Files"
-    std::string name;  // what the list shows: "C:\", "Program Files"
-    int level = 0;     // 0 for the root
-    bool open = false; // the directory itself or one of its parents
+    std::string path;   // Windows path of the entry: "C:\", "C:\Program Files"
+    std::string name;   // what the list shows: "C:\", "Program Files"
+    int level = 0;      // 0 for the root
+    bool open = false;  // the directory itself or one of its parents
 };
 
 // The directory path as the list holds it: absolute, no trailing backslash except

@@ -45,8 +45,7 @@ TEST(DirectoryTree, AMissingDirectoryOnAReadableDriveIsShownAsAPath) {
     testsupport::TempPrefix prefix;
     auto items = DirectoryItems("C:\\Program Files\\New");
     ASSERT_TRUE(items);
-    EXPECT_EQ(Names(*items),
-              (std::vector<std::string>{"+C:\\", ">+Program Files", ">>+New"}));
+    EXPECT_EQ(Names(*items), (std::vector<std::string>{"+C:\\", ">+Program Files", ">>+New"}));
 }
 
 TEST(DirectoryTree, UnmappedOrUnreadableDrivesGiveNothing) {

@@ -88,8 +88,8 @@ void TfrmFolder::FormCreate() {
             break;
     }
     setupui::SetParagraphs(Memo1, paragraphs);
-    Label1->setText(Lang("Program Mappe:", "Programmgruppe:", "El nombre del grupo:",
-                         "Program Folder:"));
+    Label1->setText(
+        Lang("Program Mappe:", "Programmgruppe:", "El nombre del grupo:", "Program Folder:"));
     Label2->setText(Lang("Eksisterende Program Mapper:", "Vorhandene Ordner:", "Otros grupos:",
                          "Existing Folders:"));
     Label1->adjustSize();

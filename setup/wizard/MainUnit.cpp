@@ -85,6 +85,12 @@ QString Lang(const char* da, const char* de, const char* es, const char* en) {
     }
 }
 
+QFont PathFont() {
+    QFont font = PageFont();
+    font.setStretch(QFont::Condensed);
+    return font;
+}
+
 QFont PageFont() {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(11);
@@ -182,6 +188,12 @@ TfrmMain::TfrmMain(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName(QStringLiteral("frmMain"));
     setFont(setupui::PageFont());
+    // Group boxes with their caption on the frame line, as the pages were designed:
+    // the frame starts a few pixels below the box's top, not below a title row.
+    setStyleSheet(QStringLiteral(
+        "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 6px; }"
+        "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
+        " left: 7px; padding: 0 2px; }"));
     SetClientSize(441, 294);
 
     Image1 = new QLabel(this);

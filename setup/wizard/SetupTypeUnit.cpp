@@ -108,9 +108,9 @@ void TfrmSetupType::FormCreate() {
     btnBack->setText(Lang("< &Tilbage", "< &Zurück", "< &Atrás", "< &Back"));
     btnCancel->setText(Lang("&Afbryd", "&Abbrechen", "&Cancelar", "&Cancel"));
     setWindowTitle(Lang("Type af installation", "SETUP Type", "Tipo de instalación", "Setup Type"));
-    rgSetupType->setTitle(Lang("Vælg installation", "Wählen Sie die Installation",
-                               "Elija el tipo de instalación que Ud. prefiere:",
-                               "Select the type of Setup you prefer:"));
+    rgSetupType->setTitle(Lang(
+        "Vælg installation", "Wählen Sie die Installation",
+        "Elija el tipo de instalación que Ud. prefiere:", "Select the type of Setup you prefer:"));
     rgSetupType->SetItems({Lang("Typisk", "Typisch", "Clásico", "Typical"),
                            Lang("Selvvalgt", "Manuell", "Sofisticado", "Custom"),
                            Lang("Kompakt", "Kompakt", "Compacto", "Compact")});
@@ -133,19 +133,19 @@ void TfrmSetupType::FormCreate() {
                      "usuarios avanzados.",
                      "You may choose the options you want to install. Recomended for advanced "
                      "users only.")});
-    setupui::SetLines(
-        Memo3, {Lang("Her installerer du programmerne så der optages mindst mulig plads på "
-                     "harddisken.",
-                     "Das Programm wird mit den minimal benötigten Optionen installiert.",
-                     "el programa de Crucigramas será instalado para usar el mínimo espacio "
-                     "posible en el disco duro.",
-                     "The crossword program will be installed with minimum use of harddisk "
-                     "space.")});
+    setupui::SetLines(Memo3,
+                      {Lang("Her installerer du programmerne så der optages mindst mulig plads på "
+                            "harddisken.",
+                            "Das Programm wird mit den minimal benötigten Optionen installiert.",
+                            "el programa de Crucigramas será instalado para usar el mínimo espacio "
+                            "posible en el disco duro.",
+                            "The crossword program will be installed with minimum use of harddisk "
+                            "space.")});
     gbDestination->setTitle(Lang("Udpeg plads på harddisk", "Zielverzeichnis",
                                  "Directorio de destino", "Destination directory"));
     btnBrowse->setText(Lang("B&rowse...", "&Durchsuchen...", "&Explorar...", "B&rowse..."));
-    Label7->setText(Lang("Plads nødvendig:", "Benötigter Speicherplatz:", "Espacio necesario:",
-                         "Space required:"));
+    Label7->setText(Lang(
+        "Plads nødvendig:", "Benötigter Speicherplatz:", "Espacio necesario:", "Space required:"));
     Label8->setText(Lang("Plads på harddisk ialt:", "Vorhandener Speicherplatz:",
                          "Espacio disponible:", "Space available:"));
     Label7->adjustSize();

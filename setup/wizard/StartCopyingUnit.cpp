@@ -85,8 +85,8 @@ void TfrmStartCopying::FormCreate() {
             break;
     }
     setupui::SetLines(Memo1, lines);
-    Label1->setText(Lang("Valgte indstillinger:", "Gewählten Einstellungen:",
-                         "Colocación actual:", "Current Settings:"));
+    Label1->setText(Lang("Valgte indstillinger:", "Gewählten Einstellungen:", "Colocación actual:",
+                         "Current Settings:"));
     Label1->adjustSize();
 }
 
@@ -95,15 +95,15 @@ void TfrmStartCopying::FormActivate() {
     const QString indent = QStringLiteral("   ");
     const setup::TSetupState& s = setup::SetupState;
     setupui::SetLines(
-        Memo2, {Lang("Installations type:", "Der Typ vom Installieren:", "Tipo del instalaciòn:",
-                     "Setup Type:"),
-                indent + SetupTypeText(), QString(),
-                Lang("Installeres i biblioteket:", "Zielverzeichnis:", "Destino:",
-                     "Target Directory:"),
-                indent + AnsiToQString(s.TargetBaseDir + s.TargetFolder), QString(),
-                Lang("Programikoner lægges i folderen:", "Zielordner:", "El nombre del grupo:",
-                     "Target Folder:"),
-                indent + AnsiToQString(s.ProgramFolder)});
+        Memo2,
+        {Lang("Installations type:", "Der Typ vom Installieren:", "Tipo del instalaciòn:",
+              "Setup Type:"),
+         indent + SetupTypeText(), QString(),
+         Lang("Installeres i biblioteket:", "Zielverzeichnis:", "Destino:", "Target Directory:"),
+         indent + AnsiToQString(s.TargetBaseDir + s.TargetFolder), QString(),
+         Lang("Programikoner lægges i folderen:", "Zielordner:", "El nombre del grupo:",
+              "Target Folder:"),
+         indent + AnsiToQString(s.ProgramFolder)});
 }
 
 void TfrmStartCopying::FormClose(TCloseAction&) {}

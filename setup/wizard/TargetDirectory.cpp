@@ -66,8 +66,9 @@ std::string DefaultProgramFolder(int language) {
 void SetTargetDirectory(std::string_view base, std::string_view folder) {
     const std::string drive = platform::ExtractFileDrive(base);
     SetupState.TargetDrive = drive.empty() ? 'c' : drive[0];
-    std::string baseDir =
-        base.empty() ? std::string() : platform::ExpandFullPath(base, platform::GetCurrentDirectory());
+    std::string baseDir = base.empty()
+                              ? std::string()
+                              : platform::ExpandFullPath(base, platform::GetCurrentDirectory());
     std::string name(folder);
     if (!name.empty() && name.front() == '\\') name.erase(0, 1);
     if (!name.empty() && name.back() == '\\') name.pop_back();

@@ -67,7 +67,8 @@ TEST_F(TargetDirectoryTest, ShortenedPathKeepsDriveFirstLevelAndFolder) {
              Case{"D:\\Games\\Puzzles\\", "Crossword Collection", 37,
                   "D:\\Games\\Puzzles\\Crossword Collection"},
              Case{"C:\\", "A folder name longer than thirty chars", 30, "C:\\"},
-             Case{"C:\\Program Files\\", "Crossword Zemble", 30, "C:\\Program Files\\...\\Crossword Zemble"},
+             Case{"C:\\Program Files\\", "Crossword Zemble", 30,
+                  "C:\\Program Files\\...\\Crossword Zemble"},
              Case{"C:\\Program Files\\", "Cw", 30, "C:\\Program Files\\Cw"},
          }) {
         SetupState.TargetBaseDir = c.base;
