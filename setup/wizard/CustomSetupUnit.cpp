@@ -68,7 +68,8 @@ TfrmCustomSetup::TfrmCustomSetup(QWidget* parent) : TfrmMain(parent) {
     setObjectName(QStringLiteral("frmCustomSetup"));
     SetClientSize(542, 401);
     setupui::PlaceImage(Image1, 8, 8, 113, 337);
-    Memo1->setGeometry(152, 8, 265, 17);
+    // One line of instruction; wide enough for the longest edition's.
+    Memo1->setGeometry(152, 8, 385, 17);
 
     cbSolver = NewCheckBox(this, "cbSolver", 136, 48);
     gbSolver = NewGroup(this, "gbSolver", 240, 32, 297, 121);
@@ -179,8 +180,17 @@ void TfrmCustomSetup::FormCreate() {
     Label8->setText(Lang("Plads på harddisk ialt:", "Vorhandener Speicherplatz:",
                          "Espacio disponible:", "Space available:"));
 
+    // The check boxes take the width their captions need: the compact boxes
+    // have room to their right, the program boxes up to the groups.
+    for (QCheckBox* program : {cbSolver, cbBuilder, cbDrawer})
+        program->setGeometry(128, program->y(),
+                             std::max(100, std::min(program->sizeHint().width(), 108)), 17);
+    cbCompactSolver->resize(std::max(121, cbCompactSolver->sizeHint().width()), 17);
+
     cbCompactGenerator->setText(cbCompactSolver->text());
     cbCompactDrawer->setText(cbCompactSolver->text());
+    for (QCheckBox* compact : {cbCompactGenerator, cbCompactDrawer})
+        compact->resize(cbCompactSolver->size());
     Label3->setText(Label0->text());
     Label5->setText(Label0->text());
     Label4->setText(Label2->text());

@@ -79,6 +79,8 @@ void TfrmDestination::FormCreate() {
 }
 
 void TfrmDestination::FormPaint() {
+    // The path takes the room left of Browse, whose width follows its caption.
+    lbProgramFilesDir->resize(btnBrowse->x() - 4 - lbProgramFilesDir->x(), 15);
     lbProgramFilesDir->setText(AnsiToQString(setup::ShortenedTargetPath(30)));
 }
 

@@ -180,6 +180,30 @@ int TextWidth(const QWidget* widget, const QString& text) {
     return QFontMetrics(widget->font()).horizontalAdvance(text);
 }
 
+int MemoTextHeight(const QPlainTextEdit* memo) {
+    const QFontMetrics metrics(memo->font());
+    const int width = memo->width() - 2 * memo->frameWidth() - 8;
+    int height = 0;
+    for (const QString& line : memo->toPlainText().split(QLatin1Char('\n'))) {
+        height +=
+            line.isEmpty()
+                ? metrics.lineSpacing()
+                : metrics.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, line).height();
+    }
+    return height;
+}
+
+void FitButtons(QWidget* window) {
+    for (QPushButton* button : window->findChildren<QPushButton*>()) {
+        QString caption = button->text();
+        caption.remove(QLatin1Char('&'));
+        const int needed = button->fontMetrics().horizontalAdvance(caption) + 10;
+        if (needed <= button->width()) continue;
+        const QRect g = button->geometry();
+        button->setGeometry(g.right() + 1 - needed, g.y(), needed, g.height());
+    }
+}
+
 }  // namespace setupui
 
 // ---- TfrmMain ----

@@ -78,11 +78,16 @@ class TfrmMain : public QDialog {
     bool FWasDeactivated = false;
 };
 
+namespace setupui {
+void FitButtons(QWidget* window);
+}
+
 // Creates a window and runs its FormCreate, as the form library's CreateForm.
 template <class T>
 T* CreateForm(T*& reference, QWidget* parent = nullptr) {
     reference = new T(parent);
     reference->FormCreate();
+    setupui::FitButtons(reference);
     return reference;
 }
 
@@ -120,5 +125,11 @@ QPixmap SidePicture(int width, int height);
 void PlaceImage(QLabel* image, int x, int y, int w, int h);
 // The caption width of a label in its font.
 int TextWidth(const QWidget* widget, const QString& text);
+// The height the memo's lines take at its width, wrapped as it wraps them.
+int MemoTextHeight(const QPlainTextEdit* memo);
+// Buttons whose caption is wider than the designed button (the page font is
+// wider than the one the pages were drawn for) grow to the left, their right
+// edge staying where it was.
+void FitButtons(QWidget* window);
 
 }  // namespace setupui
