@@ -53,3 +53,11 @@ int TfrmGermanDlg::Ask(const std::string& question) {
     exec();
     return Answer;
 }
+
+void TfrmGermanDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!FCentred) {
+        FCentred = true;
+        setupui::CentreOnScreen(this);
+    }
+}

@@ -25,6 +25,12 @@ class TfrmGermanDlg : public QDialog {
     void OKBtnClick();
     // Shows question (UTF-8) modally: 6 for "&Ja", 7 for "&Nein", Esc or the close box.
     int Ask(const std::string& question);
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    bool FCentred = false;
 };
 
 extern TfrmGermanDlg* frmGermanDlg;

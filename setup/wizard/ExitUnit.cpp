@@ -118,3 +118,11 @@ void TfrmExit::keyPressEvent(QKeyEvent* event) {
     }
     QDialog::keyPressEvent(event);
 }
+
+void TfrmExit::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!FCentred) {
+        FCentred = true;
+        setupui::CentreOnScreen(this);
+    }
+}

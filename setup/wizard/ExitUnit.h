@@ -25,8 +25,12 @@ class TfrmExit : public QDialog {
     void ShowModal();
 
   protected:
+    void showEvent(QShowEvent* event) override;
     void FitMemo();
     void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    bool FCentred = false;
 };
 
 extern TfrmExit* frmExit;

@@ -141,6 +141,13 @@ void SetParagraphs(QPlainTextEdit* memo, const QStringList& paragraphs) {
     SetLines(memo, lines);
 }
 
+void CentreOnScreen(QWidget* window) {
+    if (const QScreen* s = window->screen()) {
+        const QRect area = s->availableGeometry();
+        window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));
+    }
+}
+
 QPixmap SidePicture(int width, int height) {
     QPixmap picture(width, height);
     QPainter p(&picture);
@@ -366,10 +373,7 @@ void TfrmMain::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!FCentred) {
         FCentred = true;
-        if (const QScreen* s = screen()) {
-            const QRect area = s->availableGeometry();
-            move(area.center() - QPoint(width() / 2, height() / 2));
-        }
+        setupui::CentreOnScreen(this);
     }
     if (btnNext->isVisible() && btnNext->isEnabled()) btnNext->setFocus(Qt::OtherFocusReason);
 }

@@ -120,6 +120,8 @@ QLabel* NewLabel(QWidget* parent, int x, int y, const QString& name);
 // Paragraphs after the memo's first empty line, one empty line between them.
 void SetParagraphs(QPlainTextEdit* memo, const QStringList& paragraphs);
 void SetLines(QPlainTextEdit* memo, const QStringList& lines);
+// Puts a window in the middle of its screen (the dialogs' first showing).
+void CentreOnScreen(QWidget* window);
 // The side picture of the pages, drawn for the given size.
 QPixmap SidePicture(int width, int height);
 void PlaceImage(QLabel* image, int x, int y, int w, int h);

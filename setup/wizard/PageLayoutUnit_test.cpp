@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextBlock>
+#include <cstdlib>
 
 #include "setup/install/CopyingFilesUnit.h"
 #include "setup/install/SetupCompleteUnit.h"
@@ -39,9 +40,15 @@ int MemoLines(QPlainTextEdit* memo) {
     return lines;
 }
 
-void CheckWindow(QWidget* window) {
+void CheckWindow(QWidget* window, int language) {
     window->show();
     QCoreApplication::processEvents();
+    // Pictures of the windows for a person to look at, when asked for.
+    if (const char* dir = std::getenv("SETUP_WINDOW_PICTURES"))
+        window->grab().save(QStringLiteral("%1/%2-%3.png")
+                                .arg(QString::fromLocal8Bit(dir))
+                                .arg(language)
+                                .arg(window->objectName()));
     const QList<QWidget*> children = window->findChildren<QWidget*>();
     for (QWidget* w : children) {
         if (!w->isVisibleTo(window) || w->isWindow()) continue;
@@ -101,7 +108,7 @@ TEST_F(LayoutTest, EveryWindowOfEveryEditionShowsItsTextsWhole) {
         for (QWidget* window : std::initializer_list<QWidget*>{
                  frmMain, frmDestination, frmSetupType, frmCustomSetup, frmFolder, frmStartCopying,
                  frmChooseDir, frmExit, frmGermanDlg, frmCopyingFiles, frmComplete})
-            CheckWindow(window);
+            CheckWindow(window, language);
         FreeAllForms();
     }
 }
