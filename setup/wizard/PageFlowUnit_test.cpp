@@ -129,11 +129,13 @@ TEST_F(FlowTest, EscOnEveryPageOpensTheConfirmationAndResumeKeepsThePage) {
     EXPECT_FALSE(reg.KeyExists("SOFTWARE\\CrossWord Zemble"));
 }
 
-TEST_F(FlowTest, ExitSetupFromTheDestinationPageOfAnotherEdition) {
+TEST_F(FlowTest, ResumeAndExitSetupOnTheDestinationPageOfAnotherEdition) {
     CreateForms(10);
     EXPECT_TRUE(RunModal(
         [] { frmMain->ShowModal(); },
         {[] { frmMain->btnNext->click(); }, [] { QTest::keyClick(frmDestination, Qt::Key_Escape); },
+         Expect("frmDestination,frmExit", [] { frmExit->close(); }),  // the close box: Resume
+         Expect("frmDestination", [] { frmDestination->btnCancel->click(); }),
          Expect("frmDestination,frmExit", [] { QTest::keyClick(frmExit, Qt::Key_Escape); })}));
     EXPECT_EQ(terminations, 1);
 }
