@@ -101,6 +101,7 @@ TfrmChooseDir::TfrmChooseDir(QWidget* parent) : TfrmMain(parent) {
     Label6 = setupui::NewLabel(this, 120, 88, QStringLiteral("Label6"));
     edXWordFolder = new QLineEdit(this);
     edXWordFolder->setObjectName(QStringLiteral("edXWordFolder"));
+    setupui::RefuseNonAnsiCharacters(edXWordFolder);
     edXWordFolder->setGeometry(120, 104, 217, 21);
     Label2 = setupui::NewLabel(this, 120, 133, QStringLiteral("Label2"));
     DirectoryListBox1 = new TDirectoryListBox(this);

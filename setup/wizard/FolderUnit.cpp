@@ -23,6 +23,7 @@ TfrmFolder::TfrmFolder(QWidget* parent) : TfrmMain(parent) {
     Label1 = setupui::NewLabel(this, 144, 152, QStringLiteral("Label1"));
     edProgramFolder = new QLineEdit(this);
     edProgramFolder->setObjectName(QStringLiteral("edProgramFolder"));
+    setupui::RefuseNonAnsiCharacters(edProgramFolder);
     edProgramFolder->setGeometry(144, 168, 289, 21);
     Label2 = setupui::NewLabel(this, 144, 208, QStringLiteral("Label2"));
     lbExcistingProgramFolders = new QListWidget(this);

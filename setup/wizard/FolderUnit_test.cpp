@@ -1,6 +1,7 @@
 // The program folder page.
 #include "setup/wizard/FolderUnit.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -97,6 +98,14 @@ TEST_F(FolderTest, TheTypedNameSurvivesBackAndIsStoredByIt) {
 
 TEST_F(FolderTest, FolderNamesAreWindows1252InTheState) {
     CreateForms(7);
+    // A character Windows-1252 lacks is refused where it is typed.
+    frmFolder->edProgramFolder->clear();
+    for (QChar ch : QStringLiteral("R\u0103ts\u00E9l")) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(frmFolder->edProgramFolder, &press);
+    }
+    EXPECT_EQ(frmFolder->edProgramFolder->text(), QStringLiteral("Rts\u00E9l"));
+    frmFolder->edProgramFolder->setText(QStringLiteral("Rätsel"));
     EXPECT_EQ(frmFolder->edProgramFolder->text(), QStringLiteral("Rätsel"));
     EXPECT_TRUE(RunModal([] { frmFolder->ShowModal(); },
                          {[] { frmFolder->btnNext->click(); }, [] { ApplicationTerminate(); }}));

@@ -7,14 +7,17 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QValidator>
 #include <vector>
 
+#include "platform/Text.h"
 #include "setup/wizard/ExitUnit.h"
 #include "setup/wizard/PageFlowUnit.h"
 #include "setup/wizard/SetupState.h"
@@ -140,6 +143,22 @@ void SetParagraphs(QPlainTextEdit* memo, const QStringList& paragraphs) {
     }
     SetLines(memo, lines);
 }
+
+namespace {
+
+class AnsiValidator : public QValidator {
+  public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        for (char32_t cp : input.toUcs4())
+            if (platform::CodePointToAnsi(cp) < 0) return Invalid;
+        return Acceptable;
+    }
+};
+
+}  // namespace
+
+void RefuseNonAnsiCharacters(QLineEdit* edit) { edit->setValidator(new AnsiValidator(edit)); }
 
 void CentreOnScreen(QWidget* window) {
     if (const QScreen* s = window->screen()) {

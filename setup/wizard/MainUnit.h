@@ -21,6 +21,7 @@
 
 class QFrame;
 class QLabel;
+class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -120,6 +121,9 @@ QLabel* NewLabel(QWidget* parent, int x, int y, const QString& name);
 // Paragraphs after the memo's first empty line, one empty line between them.
 void SetParagraphs(QPlainTextEdit* memo, const QStringList& paragraphs);
 void SetLines(QPlainTextEdit* memo, const QStringList& lines);
+// Refuses typed characters that Windows-1252 lacks: folder names travel as
+// Windows-1252 to the installation run.
+void RefuseNonAnsiCharacters(QLineEdit* edit);
 // Puts a window in the middle of its screen (the dialogs' first showing).
 void CentreOnScreen(QWidget* window);
 // The side picture of the pages, drawn for the given size.
