@@ -27,6 +27,10 @@ TfrmExit::TfrmExit(QWidget* parent)
     connect(btnExit, &QPushButton::clicked, this, [this] { btnExitClick(); });
 }
 
+TfrmExit::~TfrmExit() {
+    if (frmExit == this) frmExit = nullptr;
+}
+
 void TfrmExit::FormCreate() {
     using setupui::Lang;
     setWindowTitle(

@@ -13,6 +13,7 @@ class TfrmExit : public QDialog {
 
   public:
     explicit TfrmExit(QWidget* parent = nullptr);
+    ~TfrmExit() override;
 
     QPushButton* btnExit = nullptr;
     QPushButton* btnResume = nullptr;
