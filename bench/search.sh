@@ -35,21 +35,26 @@ mkdir -p "$WORK_DIR"
 export ZEMBLE_PREFIX=$WORK_DIR/prefix   # touch no one's home
 export LC_ALL=C.UTF-8
 
-# name number profile word-list base syn1 syn2
+# name number profile word-lists (comma-separated) base syn1 syn2
 DICTS=(
-  "English 4 en /usr/share/dict/american-english us3 uss3a uss3b"
+  "English 4 en /usr/share/dict/american-english-huge,/usr/share/dict/british-english-huge us3 uss3a uss3b"
   "German 2 de /usr/share/dict/ngerman d_nss d_ns1 d_ns2"
 )
 
 build_dictionary() {
   local name=$1 profile=$3 words=$4 base=$5 syn1=$6 syn2=$7
-  local out=$WORK_DIR/$name
-  if [[ ! -f $words ]]; then
-    echo "missing word list $words (Debian: wamerican, wngerman)" >&2
-    return 1
-  fi
-  if [[ -f $out/$base.cff && -f $out/plain.txt && $out/$base.cff -nt $words ]]; then return 0; fi
-  "$MKDICT" --profile "$profile" --words "$words" --out "$out" --base "$base" --syn1 "$syn1" \
+  local out=$WORK_DIR/$name list fresh=1 args=()
+  IFS=, read -r -a lists <<<"$words"
+  for list in "${lists[@]}"; do
+    if [[ ! -f $list ]]; then
+      echo "missing word list $list (Debian: wamerican-huge, wbritish-huge, wngerman)" >&2
+      return 1
+    fi
+    [[ -f $out/$base.cff && $out/$base.cff -nt $list ]] || fresh=0
+    args+=(--words "$list")
+  done
+  if [[ $fresh == 1 && -f $out/plain.txt ]]; then return 0; fi
+  "$MKDICT" --profile "$profile" "${args[@]}" --out "$out" --base "$base" --syn1 "$syn1" \
     --syn2 "$syn2" --plain-list "$out/plain.txt" >/dev/null
 }
 
