@@ -250,7 +250,7 @@ SearchOutcome ExecuteSearch(Dictionary& dictionary, const PreparedSearch& search
                 const bool marked = hasSynonyms && options.synonymsOn;
                 std::string text(word);
                 if (marked) {
-                    tabWordLinks.Add(word, link);
+                    tabWordLinks.Insert(word, link);
                     text += " (s)";
                 }
                 ++listedIndex;
