@@ -251,11 +251,13 @@ class StreamSink : public engine::ListingSink {
         const bool ascii =
             std::all_of(word.begin(), word.end(), [](char c) { return (c & 0x80) == 0; });
         if (ascii)
-            FBuffer += word;
+            FBuffer.append(word);
         else
-            FBuffer += platform::AnsiToUtf8(word);
-        if (marked && FSynonyms) FBuffer += " (s)";
-        FBuffer += '\n';
+            FBuffer.append(platform::AnsiToUtf8(word));
+        if (marked && FSynonyms)
+            FBuffer.append(" (s)\n", 5);
+        else
+            FBuffer.append("\n", 1);
         if (FBuffer.size() >= kFlushAt) Flush();
     }
     void Flush() {

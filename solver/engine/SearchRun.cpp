@@ -133,6 +133,7 @@ SearchOutcome ExecuteSearch(Dictionary& dictionary, const PreparedSearch& search
     int recordCounter = 0;
     bool aborted = false, full = false;
     const bool pollsAbort = sink.PollsAbort();
+    const bool wantsLines = sink.WantsLines();
     std::string_view word;
     std::string listedWord, text;  // reused: listing every word allocates nothing per word
     bool hasSynonyms = false;
@@ -178,18 +179,18 @@ SearchOutcome ExecuteSearch(Dictionary& dictionary, const PreparedSearch& search
             }
             if (matcher.Matches(word) && !tabWordLinks.Contains(word)) {
                 const bool marked = hasSynonyms && options.synonymsOn;
-                listedWord.assign(word);
-                text.assign(word);
-                if (marked) {
-                    tabWordLinks.Insert(word, link);
-                    text += " (s)";
-                }
+                if (marked) tabWordLinks.Insert(word, link);
                 ++listedIndex;
+                listedWord.assign(word);
                 sink.WordListed(listedIndex, listedWord, marked);
-                if (options.layoutColumns)
-                    layout.Place(listedIndex, text, sink);
-                else
-                    sink.AddLine(text);
+                if (wantsLines) {
+                    text.assign(word);
+                    if (marked) text += " (s)";
+                    if (options.layoutColumns)
+                        layout.Place(listedIndex, text, sink);
+                    else
+                        sink.AddLine(text);
+                }
                 if (wordLimit > 0 && listedIndex >= wordLimit - 1) {
                     sink.AddLine("");
                     sink.AddLine(options.texts.TextMoreWords);

@@ -19,6 +19,8 @@
 //                         with the aborted text. Called tens of millions of times a
 //                         second on a fast scan, so keep it to a flag test and do
 //                         any event polling on a clock (every ~20 ms).
+//   WantsLines()          optional: false for a sink that keeps no memo lines; the
+//                         scan then builds none for the listed words.
 //   PollsAbort()          optional: false for a sink whose AbortRequested is always
 //                         false; the scan then passes over records it rules out
 //                         without calling it for each.
@@ -67,6 +69,7 @@ class SearchSink {
     }
     virtual bool HasMemo() const { return true; }
     virtual bool PollsAbort() const { return true; }
+    virtual bool WantsLines() const { return true; }
     virtual void ShowInternalError(const std::string& text) { (void)text; }
 };
 
@@ -90,6 +93,7 @@ class LinesSink : public SearchSink {
 class ListingSink : public SearchSink {
   public:
     bool PollsAbort() const override { return false; }
+    bool WantsLines() const override { return false; }
     void ClearLines() override {}
     void AddLine(const std::string&) override {}
     std::string Line(int) const override { return {}; }
