@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <numeric>
 
 #include "solver/engine/Dictionary.h"
 #include "solver/engine/SearchRun.h"
@@ -88,7 +89,12 @@ RecordFilter MakeRecordFilter(const PreparedSearch& search, const Dictionary& di
     }
 
     const int size = length + 1 + kLinkSize;
-    for (int phase = 0; phase < size; ++phase) {
+    // Block k of a stretch starts (16 k) mod size bytes into a record; the masks
+    // repeat after size / gcd(16, size) blocks.
+    const int blocks = size / std::gcd(16, size);
+    f.blocks = blocks;
+    for (int k = 0; k < blocks; ++k) {
+        const int phase = (16 * k) % size;
         uint16_t care = 0, zero = 0, key = 0;
         for (int j = 0; j < 16; ++j) {
             const int place = (phase + j) % size;
@@ -97,10 +103,9 @@ RecordFilter MakeRecordFilter(const PreparedSearch& search, const Dictionary& di
             if (place == length) zero |= bit;
             if (place == f.keyOffset) key |= bit;
         }
-        f.care[static_cast<size_t>(phase)] = care;
-        f.zero[static_cast<size_t>(phase)] = zero;
-        f.key[static_cast<size_t>(phase)] = key;
-        f.nextPhase[static_cast<size_t>(phase)] = static_cast<uint8_t>((phase + 16) % size);
+        f.care[static_cast<size_t>(k)] = care;
+        f.zero[static_cast<size_t>(k)] = zero;
+        f.key[static_cast<size_t>(k)] = key;
     }
     return f;
 }
@@ -162,17 +167,17 @@ size_t RunScanner::FirstIrregular(const unsigned char* p, size_t count,
     const size_t total = count * size;
     const __m128i zeros = _mm_set1_epi8(static_cast<char>(kScrambledZero));
     const __m128i keys = _mm_set1_epi8(static_cast<char>(f.keyByte));
-    size_t phase = 0;
+    size_t block = 0;  // index into the filter's masks, counted rather than looked up
     while (checked + 16 <= total) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + checked));
         const unsigned z = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zeros)));
-        if ((z & f.care[phase]) != f.zero[phase]) break;
+        if ((z & f.care[block]) != f.zero[block]) break;
         if (f.keyOffset >= 0) {
             const unsigned k = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, keys)));
-            if ((k & f.key[phase]) != f.key[phase]) break;
+            if ((k & f.key[block]) != f.key[block]) break;
         }
         checked += 16;
-        phase = f.nextPhase[phase];
+        if (++block == static_cast<size_t>(f.blocks)) block = 0;
     }
 #endif
     // The records the blocks did not clear, one by one.

@@ -40,11 +40,11 @@ struct RecordFilter {
     std::array<unsigned char, kMaxWordLength> fixedByte{};
     int anywhere = -1;  // a letter some place of the word must hold; -1: none
 
-    // Per phase (a 16-byte block's start within a record): the bits of the block's
-    // bytes that are letters or the zero byte, the bits of the zero byte, the bit
-    // of the key letter, and the next block's phase.
+    // For the k-th 16-byte block of a stretch of records (k modulo blocks): the bits
+    // of its bytes that are letters or the zero byte, those of the zero byte, and
+    // that of the key letter.
+    int blocks = 1;
     std::array<uint16_t, kMaxWordLength + 5> care{}, zero{}, key{};
-    std::array<uint8_t, kMaxWordLength + 5> nextPhase{};
 
     bool Active() const { return fixedCount > 0 || anywhere >= 0; }
 };

@@ -70,7 +70,7 @@ uint32_t WordLinkList::Lookup(std::string_view word) const {
     const uint32_t hash = HashUpper(word);
     // Most words looked up are not there: the small filter, which stays in the
     // cache, says so without a probe of the table, which does not.
-    if (!(FFilter[(hash >> 6) % FFilter.size()] >> (hash & 63) & 1)) return kNone;
+    if (!(FFilter[(hash >> 6) & (kFilterWords - 1)] >> (hash & 63) & 1)) return kNone;
     const size_t mask = FSlots.size() - 1;
     // The slot holds the hash beside the entry number: a probe reads an entry only
     // when the hashes agree, so a word that is not there costs no entry reads.
@@ -86,7 +86,7 @@ uint32_t WordLinkList::Lookup(std::string_view word) const {
 
 void WordLinkList::Place(uint32_t hash, uint32_t n) {
     if (FFilter.empty()) FFilter.assign(kFilterWords, 0);
-    FFilter[(hash >> 6) % FFilter.size()] |= uint64_t{1} << (hash & 63);
+    FFilter[(hash >> 6) & (kFilterWords - 1)] |= uint64_t{1} << (hash & 63);
     const size_t mask = FSlots.size() - 1;
     size_t i = hash & mask;
     while (FSlots[i] != 0) i = (i + 1) & mask;
