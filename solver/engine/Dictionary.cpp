@@ -78,7 +78,7 @@ Dictionary::OpenResult Dictionary::Open(const std::string& wordBase,
 bool Dictionary::OpenHostFiles(const std::string& wordPath, const std::string& synonymPath1,
                                const std::string& synonymPath2, int dictionaryLanguage) {
     CloseQuietly();
-    ClearIndex();
+    std::memset(FWordIndex, 0, sizeof FWordIndex);
     if (!FSynonymFile1.OpenHost(synonymPath1) || !FSynonymFile2.OpenHost(synonymPath2) ||
         !FWordFile.OpenHost(wordPath)) {
         CloseQuietly();

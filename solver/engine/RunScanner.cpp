@@ -122,9 +122,19 @@ bool RunScanner::Next(std::string_view& word, bool& hasSynonyms, int32_t& link) 
     const size_t length = static_cast<size_t>(static_cast<const unsigned char*>(zero) - p);
     if (avail - length < 1 + kLinkSize) return Damaged();
     const unsigned char* l = p + length + 1;
-    // Only the record handed out is unscrambled: Skip reads the raw bytes.
+    // Only the record handed out is unscrambled, and nothing behind it: Skip reads
+    // the raw bytes.
     unsigned char* q = FBuffer + FPos;
-    for (size_t i = 0; i < length + 1 + kLinkSize; ++i) q[i] ^= kScrambleMask;
+    const size_t size = length + 1 + kLinkSize;
+    constexpr uint64_t mask8 = 0x0101010101010101ull * kScrambleMask;
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        uint64_t v;
+        std::memcpy(&v, q + i, 8);
+        v ^= mask8;
+        std::memcpy(q + i, &v, 8);
+    }
+    for (; i < size; ++i) q[i] ^= kScrambleMask;
     word = std::string_view(reinterpret_cast<const char*>(p), length);
     link = DecodeLink(l);
     hasSynonyms = !(l[0] == 0xFE && l[1] == 0xFE);

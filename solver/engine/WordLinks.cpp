@@ -19,15 +19,29 @@ const std::array<unsigned char, 256>& UpperTable() {
     return table;
 }
 
-// FNV-1a over the upper-case bytes: a word and its key hash alike.
-uint32_t HashUpper(std::string_view s) {
-    const auto& upper = UpperTable();
-    uint64_t h = 14695981039346656037ull;
-    for (unsigned char c : s) {
-        h ^= upper[c];
-        h *= 1099511628211ull;
+// Tabulation hashing over the upper-case bytes: one table per place (modulo 16),
+// each holding a random value for every byte's upper case, so that a word and its
+// key hash alike and no byte waits for the one before it.
+struct HashTables {
+    uint32_t t[16][256];
+    HashTables() {
+        const auto& upper = UpperTable();
+        for (uint32_t i = 0; i < 16; ++i)
+            for (uint32_t c = 0; c < 256; ++c) {
+                // splitmix64 of (place, upper case): fixed, the same every run
+                uint64_t z = (i * 256u + upper[c] + 1) * 0x9E3779B97F4A7C15ull;
+                z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+                z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+                t[i][c] = static_cast<uint32_t>(z ^ (z >> 31));
+            }
     }
-    return static_cast<uint32_t>(h ^ (h >> 32));
+};
+
+uint32_t HashUpper(std::string_view s) {
+    static const HashTables tables;
+    uint32_t h = static_cast<uint32_t>(s.size()) * 0x9E3779B9u;
+    for (size_t i = 0; i < s.size(); ++i) h ^= tables.t[i & 15][static_cast<unsigned char>(s[i])];
+    return h;
 }
 
 bool SameUpper(std::string_view key, std::string_view word) {
