@@ -33,7 +33,7 @@ namespace {
 
 struct Job {
     const char* profile;
-    const char* words;
+    std::vector<const char*> words;
     const char* encoding;
     const char* thesaurus;
     const char* base;
@@ -42,18 +42,48 @@ struct Job {
 };
 
 const Job kJobs[] = {
-    {"de-crossword", "/usr/share/dict/ngerman", "UTF-8", "/usr/share/mythes/th_de_DE_v2.dat",
-     "d_kss", "d_cs1", "d_cs2"},
-    {"de", "/usr/share/dict/ngerman", "UTF-8", "/usr/share/mythes/th_de_DE_v2.dat", "d_nss",
-     "d_ns1", "d_ns2"},
-    {"da", "/usr/share/dict/danish", "UTF-8", "/usr/share/mythes/th_da_DK.dat", "dk3", "dks3a",
+    {"de-crossword",
+     {"/usr/share/dict/ngerman"},
+     "UTF-8",
+     "/usr/share/mythes/th_de_DE_v2.dat",
+     "d_kss",
+     "d_cs1",
+     "d_cs2"},
+    {"de",
+     {"/usr/share/dict/ngerman"},
+     "UTF-8",
+     "/usr/share/mythes/th_de_DE_v2.dat",
+     "d_nss",
+     "d_ns1",
+     "d_ns2"},
+    {"da",
+     {"/usr/share/dict/danish"},
+     "UTF-8",
+     "/usr/share/mythes/th_da_DK.dat",
+     "dk3",
+     "dks3a",
      "dks3b"},
-    {"en", "/usr/share/dict/american-english", "UTF-8", "/usr/share/mythes/th_en_US_v2.dat", "us3",
-     "uss3a", "uss3b"},
-    {"es", "/usr/share/dict/spanish", "UTF-8", "/usr/share/mythes/th_es_ES_v2.dat", "es3", "ess3a",
+    {"en",
+     {"/usr/share/dict/american-english-huge", "/usr/share/dict/british-english-huge"},
+     "UTF-8",
+     "/usr/share/mythes/th_en_US_v2.dat",
+     "us3",
+     "uss3a",
+     "uss3b"},
+    {"es",
+     {"/usr/share/dict/spanish"},
+     "UTF-8",
+     "/usr/share/mythes/th_es_ES_v2.dat",
+     "es3",
+     "ess3a",
      "ess3b"},
-    {"sv", "/usr/share/dict/swedish", "ISO-8859-1", "/usr/share/mythes/th_sv_SE_v2.dat", "SV3",
-     "SVs3a", "SVs3b"},
+    {"sv",
+     {"/usr/share/dict/swedish"},
+     "ISO-8859-1",
+     "/usr/share/mythes/th_sv_SE_v2.dat",
+     "SV3",
+     "SVs3a",
+     "SVs3b"},
 };
 
 double Seconds(Clock::time_point a, Clock::time_point b) {
@@ -101,16 +131,17 @@ int main(int argc, char** argv) {
 
     // Baseline first, so both runs meet warm inputs alike.
     std::atomic<size_t> lines{0};
-    const double baseline = TwoAtATime(
-        [&](size_t i) { lines += CountLines(kJobs[i].words) + CountLines(kJobs[i].thesaurus); });
+    const double baseline = TwoAtATime([&](size_t i) {
+        for (const char* words : kJobs[i].words) lines += CountLines(words);
+        lines += CountLines(kJobs[i].thesaurus);
+    });
     std::atomic<bool> failed{false};
     std::atomic<int> kssIndexRecords{0};
     const double build = TwoAtATime([&](size_t i) {
         const Job& j = kJobs[i];
         mkdict::BuildRequest r;
         r.profile = j.profile;
-        r.wordsPath = j.words;
-        r.wordsEncoding = j.encoding;
+        for (const char* words : j.words) r.wordLists.push_back({words, j.encoding});
         r.thesaurusPath = j.thesaurus;
         r.outDir = dir;
         r.bases = {j.base, j.syn1, j.syn2};

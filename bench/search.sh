@@ -2,32 +2,36 @@
 # tarvix-search against grep, side by side.
 #
 # Builds (or reuses) the English and the German normal dictionary with mkdict from
-# the system word lists, then for each mask times whole processes:
+# the system word lists and thesauri, as scripts/build-dictionaries does, then for
+# each mask times whole processes, in alternating batches:
+#   /bin/true                         (an empty process: what starting one costs)
 #   tarvix-search -n 0 MASK           (the dictionary, through its index)
-#   grep -x REGEX plain-list          (the same words as a plain list, '?' -> '.', '*' -> '.*')
-# in alternating batches, and prints the median time per process of each and their
-# ratio, by the wall clock and by CPU time (user + sys). The machine is shared and
-# noisy: only the ratios, measured in the same run, mean something. The listing
-# counts are compared too, so a fast wrong answer shows.
+#   grep -E -x REGEX plain-list       (the same words as a plain list, '?' -> '.', '*' -> '.*')
+# Output goes to a file: grep stops at its first match when writing to /dev/null.
+# Per mask it prints the median time per process of each, by the wall clock and
+# by CPU time (user + sys), and two ratios:
+#   whole    tarvix-search / grep
+#   work     (tarvix-search - true) / (grep - true): the work above an empty process
+# The machine is shared and noisy: only ratios measured in the same run mean
+# something, and CPU time is the steadier of the two. The listing counts are
+# compared too, so a fast wrong answer shows.
 #
 # Then the in-process benchmark of the scan alone (bench_search) on the English
 # dictionary.
 #
 #   bench/search.sh                 BUILD_DIR (default build-bench) and WORK_DIR
 #                                   (default $TMPDIR/zemble-bench-search) may be set;
-#                                   REPS batches (default 7) of BATCH runs (default 10)
+#                                   REPS batches (default 15) of BATCH runs (default 5)
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD_DIR=${BUILD_DIR:-$ROOT/build-bench}
 WORK_DIR=${WORK_DIR:-${TMPDIR:-/tmp}/zemble-bench-search}
-REPS=${REPS:-7}
-BATCH=${BATCH:-10}
-MASKS=('A?G*' '*ING' '?A??' 'S*X*' '????' '*' '*Q*J*X*')
+REPS=${REPS:-15}
+BATCH=${BATCH:-5}
+MASKS=('A?G*' '*ING' '?A??' 'S*X*' '????' '*Q*J*X*' '*')
 
-if [[ ! -x $BUILD_DIR/bin/tarvix-search || ! -x $BUILD_DIR/bin/mkdict || ! -x $BUILD_DIR/bench/bench_search ]]; then
-  cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZEMBLE_WITH_QT=OFF >/dev/null
-  cmake --build "$BUILD_DIR" --target tarvix-search mkdict bench_search -j 2 >/dev/null
-fi
+cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZEMBLE_WITH_QT=OFF >/dev/null
+cmake --build "$BUILD_DIR" --target tarvix-search mkdict bench_search -j 2 >/dev/null
 SEARCH=$BUILD_DIR/bin/tarvix-search
 MKDICT=$BUILD_DIR/bin/mkdict
 
@@ -35,22 +39,27 @@ mkdir -p "$WORK_DIR"
 export ZEMBLE_PREFIX=$WORK_DIR/prefix   # touch no one's home
 export LC_ALL=C.UTF-8
 
-# name number profile word-list base syn1 syn2
+# name number profile word-lists (comma-separated) thesaurus base syn1 syn2
 DICTS=(
-  "English 4 en /usr/share/dict/american-english us3 uss3a uss3b"
-  "German 2 de /usr/share/dict/ngerman d_nss d_ns1 d_ns2"
+  "English 4 en /usr/share/dict/american-english-huge,/usr/share/dict/british-english-huge /usr/share/mythes/th_en_US_v2.dat us3 uss3a uss3b"
+  "German 2 de /usr/share/dict/ngerman /usr/share/mythes/th_de_DE_v2.dat d_nss d_ns1 d_ns2"
 )
 
 build_dictionary() {
-  local name=$1 profile=$3 words=$4 base=$5 syn1=$6 syn2=$7
-  local out=$WORK_DIR/$name
-  if [[ ! -f $words ]]; then
-    echo "missing word list $words (Debian: wamerican, wngerman)" >&2
-    return 1
-  fi
-  if [[ -f $out/$base.cff && -f $out/plain.txt && $out/$base.cff -nt $words ]]; then return 0; fi
-  "$MKDICT" --profile "$profile" --words "$words" --out "$out" --base "$base" --syn1 "$syn1" \
-    --syn2 "$syn2" --plain-list "$out/plain.txt" >/dev/null
+  local name=$1 profile=$3 words=$4 thesaurus=$5 base=$6 syn1=$7 syn2=$8
+  local out=$WORK_DIR/$name input fresh=1 args=()
+  IFS=, read -r -a lists <<<"$words"
+  for input in "${lists[@]}" "$thesaurus"; do
+    if [[ ! -f $input ]]; then
+      echo "missing $input (scripts/install-deps installs it)" >&2
+      return 1
+    fi
+    [[ -f $out/$base.cff && $out/$base.cff -nt $input && $out/$base.cff -nt $MKDICT ]] || fresh=0
+  done
+  for input in "${lists[@]}"; do args+=(--words "$input"); done
+  if [[ $fresh == 1 && -f $out/plain.txt ]]; then return 0; fi
+  "$MKDICT" --profile "$profile" "${args[@]}" --thesaurus "$thesaurus" --out "$out" \
+    --base "$base" --syn1 "$syn1" --syn2 "$syn2" --plain-list "$out/plain.txt" >/dev/null
 }
 
 now_ns() { date +%s%N; }
@@ -63,12 +72,12 @@ children_cpu() {
     "$WORK_DIR/times.txt"
 }
 
-# Runs "$@" BATCH times; prints the wall and CPU milliseconds per run.
+# Runs "$@" BATCH times, output to a file; prints the wall and CPU milliseconds per run.
 time_batch() {
   local start end cpu0 cpu1
   children_cpu >"$WORK_DIR/cpu0.txt"
   start=$(now_ns)
-  for ((i = 0; i < BATCH; i++)); do "$@" >/dev/null 2>&1 || true; done
+  for ((i = 0; i < BATCH; i++)); do "$@" >"$WORK_DIR/out.txt" 2>/dev/null || true; done
   end=$(now_ns)
   children_cpu >"$WORK_DIR/cpu1.txt"
   cpu0=$(<"$WORK_DIR/cpu0.txt")
@@ -81,30 +90,40 @@ median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] 
 
 to_regex() { local m=$1; m=${m//\?/.}; m=${m//\*/.*}; printf '%s' "$m"; }
 
-printf '%-8s %-9s %8s %8s | %9s %9s %6s | %9s %9s %6s\n' dict mask words grep \
-  "wall ms" "grep ms" ratio "cpu ms" "grep cpu" ratio
+printf '%-8s %-8s %7s %7s | %-32s | %-32s\n' "" "" "" "" "wall ms: true ours grep" "cpu ms: true ours grep"
+printf '%-8s %-8s %7s %7s | %5s %6s %6s %5s %5s | %5s %6s %6s %5s %5s\n' dict mask words grep \
+  true ours grep whole work true ours grep whole work
 for entry in "${DICTS[@]}"; do
-  read -r name number profile words base syn1 syn2 <<<"$entry"
-  build_dictionary "$name" "$number" "$profile" "$words" "$base" "$syn1" "$syn2" || continue
+  read -r name number profile words thesaurus base syn1 syn2 <<<"$entry"
+  build_dictionary "$name" "$number" "$profile" "$words" "$thesaurus" "$base" "$syn1" "$syn2" || continue
   dir=$WORK_DIR/$name
   for mask in "${MASKS[@]}"; do
     regex=$(to_regex "$mask")
     found=$( ("$SEARCH" -d "$number" --dir "$dir" -n 0 "$mask" 2>/dev/null || true) | wc -l)
-    expected=$( (grep -x -e "$regex" "$dir/plain.txt" || true) | wc -l)
+    expected=$( (grep -E -x -e "$regex" "$dir/plain.txt" || true) | wc -l)
+    : >"$WORK_DIR/e.txt"
     : >"$WORK_DIR/t.txt"
     : >"$WORK_DIR/g.txt"
     for ((r = 0; r < REPS; r++)); do
+      time_batch /bin/true >>"$WORK_DIR/e.txt"
       time_batch "$SEARCH" -d "$number" --dir "$dir" -n 0 "$mask" >>"$WORK_DIR/t.txt"
-      time_batch grep -x -e "$regex" "$dir/plain.txt" >>"$WORK_DIR/g.txt"
+      time_batch grep -E -x -e "$regex" "$dir/plain.txt" >>"$WORK_DIR/g.txt"
     done
+    ew=$(cut -d' ' -f1 "$WORK_DIR/e.txt" | median); ec=$(cut -d' ' -f2 "$WORK_DIR/e.txt" | median)
     tw=$(cut -d' ' -f1 "$WORK_DIR/t.txt" | median); tc=$(cut -d' ' -f2 "$WORK_DIR/t.txt" | median)
     gw=$(cut -d' ' -f1 "$WORK_DIR/g.txt" | median); gc=$(cut -d' ' -f2 "$WORK_DIR/g.txt" | median)
-    awk -v n="$name" -v m="$mask" -v f="$found" -v e="$expected" -v tw="$tw" -v gw="$gw" -v tc="$tc" -v gc="$gc" \
-      'BEGIN { printf "%-8s %-9s %8d %8d | %9.2f %9.2f %6.2f | %9.2f %9.2f %6.2f%s\n", n, m, f, e, tw, gw, tw / gw,
-               tc, gc, (gc > 0 ? tc / gc : 0), (f == e ? "" : "   COUNTS DIFFER") }'
+    awk -v n="$name" -v m="$mask" -v f="$found" -v e="$expected" \
+      -v ew="$ew" -v tw="$tw" -v gw="$gw" -v ec="$ec" -v tc="$tc" -v gc="$gc" '
+      function ratio(a, b) { return b > 0 ? a / b : 0 }
+      BEGIN {
+        printf "%-8s %-8s %7d %7d | %5.1f %6.1f %6.1f %5.2f %5.2f | %5.1f %6.1f %6.1f %5.2f %5.2f%s\n",
+          n, m, f, e, ew, tw, gw, ratio(tw, gw), ratio(tw - ew, gw - ew),
+          ec, tc, gc, ratio(tc, gc), ratio(tc - ec, gc - ec), (f == e ? "" : "   COUNTS DIFFER")
+      }'
   done
 done
 echo
-echo "Goals: keyed masks (A?G*, *ING, ?A??, S*X*) at 0.3 of grep's time or less; unkeyed (????, *, *Q*J*X*) at most grep's."
+echo "Goals: work ratio at most 0.3 for keyed masks (A?G*, *ING, ?A??, S*X*), at most 0.5 for"
+echo "masks without a key (????, *Q*J*X*, *); whole ratio at most 1.0 for every mask."
 echo
 "$BUILD_DIR/bench/bench_search" "$WORK_DIR/English" us3 9

@@ -237,26 +237,39 @@ std::string ConvertMask(const std::string& utf8, const engine::TLetterList& lett
     return {};
 }
 
-// Lists each word as it is found; the memo's lines are of no use here.
+// Lists each word as it is found, gathered into large writes; the memo's lines
+// are of no use here.
 class StreamSink : public engine::ListingSink {
   public:
-    StreamSink(std::ostream& out, bool synonyms) : FOut(out), FSynonyms(synonyms) {}
+    StreamSink(std::ostream& out, bool synonyms) : FOut(out), FSynonyms(synonyms) {
+        FBuffer.reserve(kFlushAt + 64);
+    }
+    ~StreamSink() override { Flush(); }
     void WordListed(int, const std::string& word, bool marked) override {
         // Most words are plain ASCII, the same bytes in both encodings: a listing
         // of every word should cost little more than writing it.
         const bool ascii =
             std::all_of(word.begin(), word.end(), [](char c) { return (c & 0x80) == 0; });
         if (ascii)
-            FOut.write(word.data(), static_cast<std::streamsize>(word.size()));
+            FBuffer.append(word);
         else
-            FOut << platform::AnsiToUtf8(word);
-        if (marked && FSynonyms) FOut.write(" (s)", 4);
-        FOut.put('\n');
+            FBuffer.append(platform::AnsiToUtf8(word));
+        if (marked && FSynonyms)
+            FBuffer.append(" (s)\n", 5);
+        else
+            FBuffer.append("\n", 1);
+        if (FBuffer.size() >= kFlushAt) Flush();
+    }
+    void Flush() {
+        FOut.write(FBuffer.data(), static_cast<std::streamsize>(FBuffer.size()));
+        FBuffer.clear();
     }
 
   private:
+    static constexpr size_t kFlushAt = 64 * 1024;
     std::ostream& FOut;
     bool FSynonyms;
+    std::string FBuffer;
 };
 
 int Fail(std::ostream& err, const std::string& message) {
@@ -387,6 +400,7 @@ int RunSearchCli(const std::vector<std::string>& args, std::ostream& out, std::o
         StreamSink sink(out, options.synonyms);
         const engine::SearchOutcome outcome =
             engine::ExecuteSearch(dictionary, search, searchOptions, links, sink);
+        sink.Flush();
         out.flush();
         dictionary.CloseFiles();
 

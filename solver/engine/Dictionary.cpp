@@ -63,7 +63,7 @@ Dictionary::OpenResult Dictionary::Open(const std::string& wordBase,
                                         const std::string& installPath) {
     CloseQuietly();
     // A failed open must not leave offsets that point into another dictionary.
-    std::memset(FWordIndex, 0, sizeof FWordIndex);
+    ClearIndex();
     if (!TryOpen(programDir, wordBase, synonymBase1, synonymBase2)) {
         CloseQuietly();
         if (!TryOpen(installPath, wordBase, synonymBase1, synonymBase2)) {
@@ -105,8 +105,16 @@ bool Dictionary::CloseFiles() {
     return FWordFile.Close() && FSynonymFile1.Close() && FSynonymFile2.Close();
 }
 
+void Dictionary::ClearIndex() {
+    // 150 kB: a search from the command line opens one dictionary once, and should
+    // not clear an index that nothing has written yet.
+    if (FIndexWritten) std::memset(FWordIndex, 0, sizeof FWordIndex);
+    FIndexWritten = false;
+}
+
 void Dictionary::Load(int dictionaryLanguage) {
-    std::memset(FWordIndex, 0, sizeof FWordIndex);
+    // WordIndex was cleared by the caller, just before the files were opened.
+    FIndexWritten = true;
     ScrambledStream in(FWordFile, 0);
 
     // Alphabet: the Danish letters first for Danish and Swedish, then the header's
@@ -151,6 +159,7 @@ void Dictionary::SetRunOffset(int length, int position, int letterIndex, int32_t
     if (length < 1 || length > kMaxWordLength || position < 1 || position > kMaxWordLength ||
         letterIndex < 1 || letterIndex > MaxLetterList)
         return;
+    FIndexWritten = true;
     FWordIndex[length][position][letterIndex] = offset;
 }
 

@@ -105,9 +105,11 @@ class Dictionary {
     bool TryOpen(const std::string& prefix, const std::string& wordBase,
                  const std::string& synonymBase1, const std::string& synonymBase2);
     void Load(int dictionaryLanguage);
+    void ClearIndex();
 
     TLetterList FLetters;
     int32_t FWordIndex[kMaxWordLength + 1][kMaxWordLength + 1][MaxLetterList + 1] = {};
+    bool FIndexWritten = false;  // FWordIndex may hold a non-zero entry
     platform::BinaryFile FWordFile, FSynonymFile1, FSynonymFile2;
 };
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "solver/engine/DictFormat.h"
+#include "solver/engine/RunScanner.h"
 
 namespace engine {
 
@@ -78,83 +79,6 @@ PreparedSearch PrepareSearch(std::string mask, LetterSets sets, bool advanced) {
 
 namespace {
 
-// Reads the word records of one run, the hot loop of every search. Records are
-// handed out as views into a block buffer, unscrambled a block at a time, so a
-// record costs a zero-byte search and no copy. Blocks start small (most keyed
-// runs are short) and grow while the run goes on. Damage ends the run as the end
-// of the file does: a record without its zero byte within 30 letters, or a link
-// cut off by the end of the file (DictFormat.h).
-class RunScanner {
-  public:
-    RunScanner(platform::BinaryFile& file, int64_t offset) : FFile(file), FFilePos(offset) {
-        if (offset <= 0) FEnd = true;
-    }
-
-    bool Next(std::string_view& word, bool& hasSynonyms, int32_t& link) {
-        constexpr size_t kLongest = kMaxWordLength + 1 + kLinkSize;
-        if (FLength - FPos < kLongest && !FEnd) Fill();
-        const unsigned char* p = FBuffer + FPos;
-        const size_t avail = FLength - FPos;
-        if (avail == 0) return false;
-        const void* zero =
-            std::memchr(p, 0, std::min(avail, static_cast<size_t>(kMaxWordLength) + 1));
-        if (!zero) return Damaged();
-        const size_t length = static_cast<size_t>(static_cast<const unsigned char*>(zero) - p);
-        if (avail - length < 1 + kLinkSize) return Damaged();
-        const unsigned char* l = p + length + 1;
-        word = std::string_view(reinterpret_cast<const char*>(p), length);
-        link = DecodeLink(l);
-        hasSynonyms = !(l[0] == 0xFE && l[1] == 0xFE);
-        FPos += length + 1 + kLinkSize;
-        return true;
-    }
-
-  private:
-    static constexpr size_t kFirstBlock = 2048;
-    static constexpr size_t kLargestBlock = 64 * 1024;
-
-    bool Damaged() {
-        FPos = FLength;
-        FEnd = true;
-        return false;
-    }
-
-    // Keeps the unread tail and appends the next block behind it.
-    void Fill() {
-        const size_t tail = FLength - FPos;
-        std::memmove(FBuffer, FBuffer + FPos, tail);
-        FPos = 0;
-        FLength = tail;
-        if (!FFile.Seek(FFilePos)) throw EDictionaryError(kReadErrorText);
-        const int64_t got = FFile.Read(FBuffer + tail, FBlock);
-        if (got < 0) throw EDictionaryError(kReadErrorText);
-        if (got == 0) FEnd = true;
-        Unscramble(FBuffer + tail, static_cast<size_t>(got));
-        FFilePos += got;
-        FLength += static_cast<size_t>(got);
-        FBlock = std::min(FBlock * 4, kLargestBlock);
-    }
-
-    static void Unscramble(unsigned char* p, size_t n) {
-        constexpr uint64_t mask = 0x0101010101010101ull * kScrambleMask;
-        size_t i = 0;
-        for (; i + 8 <= n; i += 8) {
-            uint64_t v;
-            std::memcpy(&v, p + i, 8);
-            v ^= mask;
-            std::memcpy(p + i, &v, 8);
-        }
-        for (; i < n; ++i) p[i] ^= kScrambleMask;
-    }
-
-    platform::BinaryFile& FFile;
-    int64_t FFilePos;
-    size_t FBlock = kFirstBlock;
-    size_t FLength = 0, FPos = 0;
-    bool FEnd = false;
-    unsigned char FBuffer[kLargestBlock + 64];
-};
-
 // Where the index narrows one length's scan, and the test that ends its run.
 struct RunKey {
     int keyPosition = 0;  // as in SearchPlan
@@ -208,7 +132,10 @@ SearchOutcome ExecuteSearch(Dictionary& dictionary, const PreparedSearch& search
     int listedIndex = -1;
     int recordCounter = 0;
     bool aborted = false, full = false;
+    const bool pollsAbort = sink.PollsAbort();
+    const bool wantsLines = sink.WantsLines();
     std::string_view word;
+    std::string listedWord, text;  // reused: listing every word allocates nothing per word
     bool hasSynonyms = false;
     int32_t link = 0;
 
@@ -237,33 +164,63 @@ SearchOutcome ExecuteSearch(Dictionary& dictionary, const PreparedSearch& search
         if (offset <= 0) continue;  // no run of this length
 
         RunScanner scanner(dictionary.WordFile(), offset);
+        const RecordFilter filter = MakeRecordFilter(
+            search, dictionary, length, key.keyPosition != 0 ? key.indexPosition : 0, key.letter);
         bool inRun = scanner.Next(word, hasSynonyms, link) && key.InRun(word);
         const int ordinal = length - plan.minLength + 1;
+        auto progress = [&] {
+            sink.SetProgress(UpdateSearchProgress(wordLimit, listedIndex, lengthCount, ordinal));
+        };
         while (inRun) {
             ++outcome.recordsRead;
             if (++recordCounter > 50) {
-                sink.SetProgress(
-                    UpdateSearchProgress(wordLimit, listedIndex, lengthCount, ordinal));
+                progress();
                 recordCounter = 0;
             }
             if (matcher.Matches(word) && !tabWordLinks.Contains(word)) {
                 const bool marked = hasSynonyms && options.synonymsOn;
-                std::string text(word);
-                if (marked) {
-                    tabWordLinks.Add(word, link);
-                    text += " (s)";
-                }
+                if (marked) tabWordLinks.Insert(word, link);
                 ++listedIndex;
-                sink.WordListed(listedIndex, std::string(word), marked);
-                if (options.layoutColumns)
-                    layout.Place(listedIndex, text, sink);
-                else
-                    sink.AddLine(text);
+                listedWord.assign(word);
+                sink.WordListed(listedIndex, listedWord, marked);
+                if (wantsLines) {
+                    text.assign(word);
+                    if (marked) text += " (s)";
+                    if (options.layoutColumns)
+                        layout.Place(listedIndex, text, sink);
+                    else
+                        sink.AddLine(text);
+                }
                 if (wordLimit > 0 && listedIndex >= wordLimit - 1) {
                     sink.AddLine("");
                     sink.AddLine(options.texts.TextMoreWords);
                     full = true;
                     break;
+                }
+            }
+            if (options.skipRecords && filter.Active()) {
+                // Records passed over are read, counted and polled for as if each
+                // had been tested and found wanting: the progress and an Escape
+                // land where they would have.
+                int64_t skipped = scanner.Skip(filter);
+                if (pollsAbort) {
+                    for (; skipped > 0; --skipped) {
+                        if (sink.AbortRequested()) {
+                            aborted = true;
+                            break;
+                        }
+                        ++outcome.recordsRead;
+                        if (++recordCounter > 50) {
+                            progress();
+                            recordCounter = 0;
+                        }
+                    }
+                    if (aborted) break;
+                } else if (skipped > 0) {
+                    outcome.recordsRead += skipped;
+                    const int64_t counted = recordCounter + skipped;
+                    for (int64_t updates = counted / 51; updates > 0; --updates) progress();
+                    recordCounter = static_cast<int>(counted % 51);
                 }
             }
             inRun = scanner.Next(word, hasSynonyms, link);

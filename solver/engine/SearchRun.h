@@ -19,6 +19,11 @@
 //                         with the aborted text. Called tens of millions of times a
 //                         second on a fast scan, so keep it to a flag test and do
 //                         any event polling on a clock (every ~20 ms).
+//   WantsLines()          optional: false for a sink that keeps no memo lines; the
+//                         scan then builds none for the listed words.
+//   PollsAbort()          optional: false for a sink whose AbortRequested is always
+//                         false; the scan then passes over records it rules out
+//                         without calling it for each.
 //   WordListed(i, w, m)   optional: the i-th listed word (0-based) without its mark,
 //                         and whether it got " (s)". The command line lists from it.
 //   HasMemo()             optional: false for a tab that lacks its result memo; the
@@ -63,6 +68,8 @@ class SearchSink {
         (void)index, (void)word, (void)marked;
     }
     virtual bool HasMemo() const { return true; }
+    virtual bool PollsAbort() const { return true; }
+    virtual bool WantsLines() const { return true; }
     virtual void ShowInternalError(const std::string& text) { (void)text; }
 };
 
@@ -81,9 +88,12 @@ class LinesSink : public SearchSink {
     bool AbortRequested() override { return false; }
 };
 
-// A listing without a memo: whoever derives takes the words from WordListed.
+// A listing without a memo: whoever derives takes the words from WordListed. It
+// never aborts (a derived sink that does overrides PollsAbort as well).
 class ListingSink : public SearchSink {
   public:
+    bool PollsAbort() const override { return false; }
+    bool WantsLines() const override { return false; }
     void ClearLines() override {}
     void AddLine(const std::string&) override {}
     std::string Line(int) const override { return {}; }
@@ -147,6 +157,9 @@ struct SearchOptions {
     TextWidthFunction measure;  // required when layoutColumns is on
     SearchEndTexts texts = SearchEndTextsFor(9);  // TextMoreWords, TextNoWords, TextAborted
     std::string internalErrorText = InternalErrorText(9);
+    // Pass over the records that the mask's letters rule out without decoding them
+    // (RunScanner.h); false decodes every record, for comparing the two.
+    bool skipRecords = true;
 };
 
 enum class SearchEnd {

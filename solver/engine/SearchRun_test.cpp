@@ -380,3 +380,67 @@ TEST(SearchRun, DifferentialAgainstABruteForceFilter) {
                   std::vector<std::string>(listed.begin(), listed.begin() + static_cast<long>(n)));
     }
 }
+
+// Passing over records by their raw bytes changes nothing a sink sees: the same
+// words, records counted, progress and Escape, over runs that span many blocks,
+// with the index pointed at stretches of other lengths (shorter words inside a
+// run) and into the middle of a record.
+TEST(SearchRun, SkippingRecordsGivesWhatReadingEveryRecordGives) {
+    std::mt19937 rng(99);
+    const std::string letters = "ABCDEFGHIJ";
+    std::vector<std::string> words;
+    for (int i = 0; i < 40000; ++i) {
+        std::string w;
+        const int length = 3 + static_cast<int>(rng() % 5);
+        for (int j = 0; j < length; ++j) w += letters[rng() % (j % 3 == 2 ? 4 : letters.size())];
+        words.push_back(w);
+    }
+    mkdict::Thesaurus thesaurus;
+    for (int i = 0; i < 300; ++i)
+        thesaurus.groups.push_back({words[rng() % words.size()], {"SYN"}});
+    FixtureDictionary fixture(words, thesaurus);
+    Dictionary& d = fixture.dictionary;
+    const int a = d.Letters().LetterIndex('A');
+
+    auto compare = [&](const std::string& mask, const std::string& where) {
+        for (const bool polling : {true, false}) {
+            struct Sink : MemoSink {
+                bool polling = true;
+                bool PollsAbort() const override { return polling; }
+            };
+            std::vector<Sink> sinks(2);
+            std::vector<SearchOutcome> outcomes;
+            for (int skip = 0; skip < 2; ++skip) {
+                Sink& sink = sinks[static_cast<size_t>(skip)];
+                sink.polling = polling;
+                if (polling) sink.abortAtPoll = mask.size() % 3 == 0 ? 1500 : -1;
+                fixture.links.Clear();
+                SearchOptions options;
+                options.wordLimit = 0;
+                options.layoutColumns = false;
+                options.skipRecords = skip == 1;
+                outcomes.push_back(
+                    ExecuteSearch(d, PrepareSearch(mask, {}, false), options, fixture.links, sink));
+            }
+            SCOPED_TRACE("mask [" + mask + "] " + where + (polling ? " polling" : ""));
+            EXPECT_EQ(sinks[1].listed, sinks[0].listed);
+            EXPECT_EQ(sinks[1].lines, sinks[0].lines);
+            EXPECT_EQ(sinks[1].progress, sinks[0].progress);
+            EXPECT_EQ(outcomes[1].recordsRead, outcomes[0].recordsRead);
+            EXPECT_EQ(outcomes[1].end, outcomes[0].end);
+        }
+    };
+    const std::vector<std::string> masks = {"*J*",   "*J*A*", "A*J*", "*GA",    "B?C*", "??A??",
+                                            "*C*B*", "?*A*?", "*H?*", "A?B*J*", "D*",   "*D"};
+    for (const auto& mask : masks) compare(mask, "as compiled");
+    for (int round = 0; round < 20; ++round) {
+        std::string mask;
+        for (int i = 1 + static_cast<int>(rng() % 6); i > 0; --i) mask += "ABCDEJ??*"[rng() % 9];
+        compare(mask, "as compiled");
+    }
+    // Length 6's stretch read from the four-letter words, length 7's from the
+    // middle of a record of length 5.
+    d.SetRunOffset(6, 1, a, d.RunOffset(4, 1, a));
+    d.SetRunOffset(7, 1, a, d.RunOffset(5, 1, a) + 3);
+    for (const auto& mask : masks) compare(mask, "with a damaged index");
+}

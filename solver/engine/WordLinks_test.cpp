@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
+
+#include "platform/Text.h"
 #include "solver/engine/ResultTabs.h"
 #include "solver/engine/SearchTexts.h"
 
@@ -31,6 +35,66 @@ TEST(WordLinkList, SortedCaseInsensitiveAndRefusesDuplicates) {
     EXPECT_FALSE(links.Contains("APPLE"));
     links.Clear();
     EXPECT_EQ(links.Count(), 0);
+}
+
+// Words added in bulk (as a search adds them) and one by one, deleted and looked
+// up in any order keep the sorted order of a plain sorted list, the first link of
+// each word, and refuse every case variant of a word present.
+TEST(WordLinkList, BulkAndSingleAddsAgreeWithASortedMap) {
+    std::mt19937 rng(7);
+    const std::string letters = "abcAB\xE6\xC6\xE9\xC9";
+    auto randomWord = [&] {
+        std::string w;
+        for (int i = 1 + static_cast<int>(rng() % 4); i > 0; --i)
+            w += letters[rng() % letters.size()];
+        return w;
+    };
+    WordLinkList links;
+    std::map<std::string, std::pair<std::string, int32_t>> expected;  // key -> word, link
+    for (int step = 0; step < 3000; ++step) {
+        const std::string w = randomWord();
+        const std::string key = platform::AnsiUpperCase(w);
+        const bool fresh = !expected.count(key);
+        switch (rng() % 6) {
+            case 0:
+            case 1:
+            case 2:
+                EXPECT_EQ(links.Insert(w, step), fresh) << w;
+                if (fresh) expected[key] = {w, step};
+                break;
+            case 3: {
+                const int index = links.Add(w, step);
+                if (fresh) {
+                    expected[key] = {w, step};
+                    EXPECT_EQ(index, std::distance(expected.begin(), expected.find(key)));
+                } else {
+                    EXPECT_EQ(index, -1);
+                }
+                break;
+            }
+            case 4:
+                if (!fresh && rng() % 4 == 0) {
+                    links.Delete(links.IndexOf(w));
+                    expected.erase(key);
+                }
+                break;
+            default: {
+                const engine::TStrObj* object = links.ObjectOf(w);
+                ASSERT_EQ(object != nullptr, !fresh) << w;
+                if (object) {
+                    EXPECT_EQ(object->SynonymLink, expected[key].second);
+                }
+                EXPECT_EQ(links.Contains(w), !fresh);
+            }
+        }
+    }
+    ASSERT_EQ(links.Count(), static_cast<int>(expected.size()));
+    int i = 0;
+    for (const auto& [key, entry] : expected) {
+        EXPECT_EQ(links.Strings(i), entry.first);
+        EXPECT_EQ(links.Objects(i)->SynonymLink, entry.second);
+        ++i;
+    }
 }
 
 TEST(ResultTabs, RingOfSeven) {

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <unordered_set>
 
 #include "platform/Text.h"
 #include "tools/mkdict/Mkdict.h"
@@ -47,18 +49,33 @@ std::vector<std::pair<std::string, int64_t>> Sorted(const Map& m) {
 BuildStats BuildDictionary(const BuildRequest& request) {
     const auto start = std::chrono::steady_clock::now();
     const Profile profile = ProfileNamed(request.profile);
-    const Encoding wordsEncoding = EncodingNamed(request.wordsEncoding);
+    if (request.wordLists.empty()) throw InputError("no word list");
+    std::vector<Encoding> encodings;
+    for (const WordListSource& source : request.wordLists)
+        encodings.push_back(EncodingNamed(source.encoding));
     if (request.outDir.empty()) throw InputError("no output folder");
 
     BuildStats stats;
-    const std::string data = ReadInputFile(request.wordsPath, "word list");
-    WordListResult list = FoldWordList(data, wordsEncoding, profile);
-    stats.entriesRead = list.entriesRead;
-    stats.wordsKept = static_cast<int64_t>(list.words.size());
-    stats.duplicates = list.duplicates;
-    stats.dropped = Sorted(list.dropped);
-    if (list.words.empty())
-        throw InputError("no entry of " + request.wordsPath + " fits the profile " + profile.name);
+    std::vector<std::string> words;
+    std::unordered_set<std::string> seen;
+    for (size_t i = 0; i < request.wordLists.size(); ++i) {
+        const std::string data = ReadInputFile(request.wordLists[i].path, "word list");
+        WordListResult list = FoldWordList(data, encodings[i], profile, seen);
+        WordListStats& s = stats.wordLists.emplace_back();
+        s.entriesRead = list.entriesRead;
+        s.wordsKept = static_cast<int64_t>(list.words.size());
+        s.duplicates = list.duplicates;
+        s.dropped = Sorted(list.dropped);
+        words.insert(words.end(), std::make_move_iterator(list.words.begin()),
+                     std::make_move_iterator(list.words.end()));
+    }
+    stats.wordsKept = static_cast<int64_t>(words.size());
+    if (words.empty()) {
+        std::string names;
+        for (const WordListSource& source : request.wordLists)
+            names += (names.empty() ? "" : ", ") + source.path;
+        throw InputError("no entry of " + names + " fits the profile " + profile.name);
+    }
 
     Thesaurus thesaurus;
     if (!request.thesaurusPath.empty()) {
@@ -80,8 +97,8 @@ BuildStats BuildDictionary(const BuildRequest& request) {
     options.alphabet = profile.alphabet;
     options.language = request.language >= 0 ? request.language : profile.language;
     options.extraWordChars.clear();
-    stats.result = CompileToDir(options, list.words, thesaurus, request.outDir, request.bases);
-    if (!request.plainListPath.empty()) WritePlainList(request.plainListPath, list.words);
+    stats.result = CompileToDir(options, words, thesaurus, request.outDir, request.bases);
+    if (!request.plainListPath.empty()) WritePlainList(request.plainListPath, words);
     stats.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return stats;
 }

@@ -14,9 +14,12 @@ namespace mkdict {
 namespace {
 
 constexpr char kUsage[] =
-    "usage: mkdict --profile P --words FILE [--words-encoding ENC] [--thesaurus FILE]\n"
+    "usage: mkdict --profile P --words FILE [--words-encoding ENC]\n"
+    "              [--words FILE [--words-encoding ENC]]... [--thesaurus FILE]\n"
     "              --out DIR --base NAME --syn1 NAME --syn2 NAME\n"
     "              [--plain-list FILE] [--language CODE]\n"
+    "Several word lists compile to their union; --words-encoding (default UTF-8)\n"
+    "names the encoding of the --words before it.\n"
     "profiles: de-crossword (A-Z, AE OE UE SS), de (A-Z \xC3\x84 \xC3\x96 \xC3\x9C \xC3\x9F),\n"
     "          da (A-Z \xC3\x86 \xC3\x98 \xC3\x85), en (A-Z), es (A-Z \xC3\x91), sv (A-Z \xC3\x85 "
     "\xC3\x84 \xC3\x96)\n"
@@ -46,12 +49,17 @@ void Reasons(std::ostream& out, const std::vector<std::pair<std::string, int64_t
 void Report(std::ostream& out, const BuildRequest& req, const BuildStats& s) {
     const CompileResult& r = s.result;
     out << "mkdict: profile " << req.profile << "\n";
-    out << "  word list " << req.wordsPath << " (" << req.wordsEncoding << "): " << s.entriesRead
-        << " entries read, " << s.wordsKept << " kept, " << s.duplicates
-        << " repeats after folding\n";
-    out << "    dropped: ";
-    Reasons(out, s.dropped);
-    out << "\n";
+    for (size_t i = 0; i < s.wordLists.size() && i < req.wordLists.size(); ++i) {
+        const WordListStats& list = s.wordLists[i];
+        out << "  word list " << req.wordLists[i].path << " (" << req.wordLists[i].encoding
+            << "): " << list.entriesRead << " entries read, " << list.wordsKept << " kept, "
+            << list.duplicates << " repeats after folding\n";
+        out << "    dropped: ";
+        Reasons(out, list.dropped);
+        out << "\n";
+    }
+    if (s.wordLists.size() > 1)
+        out << "  " << s.wordsKept << " words from " << s.wordLists.size() << " word lists\n";
     out << "  alphabet: " << r.loadedAlphabet.size() << " letters "
         << platform::AnsiToUtf8(r.loadedAlphabet) << "\n";
     if (!req.thesaurusPath.empty()) {
@@ -81,8 +89,6 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     BuildRequest req;
     std::map<std::string, std::string*> text = {
         {"--profile", &req.profile},
-        {"--words", &req.wordsPath},
-        {"--words-encoding", &req.wordsEncoding},
         {"--thesaurus", &req.thesaurusPath},
         {"--out", &req.outDir},
         {"--base", &req.bases.word},
@@ -93,6 +99,7 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     std::string language;
     text["--language"] = &language;
     req.bases = {"", "", ""};
+    bool encodingGiven = false;  // for the last --words
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i], value;
         if (arg == "--help" || arg == "-h") {
@@ -106,8 +113,9 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
             arg = arg.substr(0, eq);
             inlineValue = true;
         }
+        const bool listArg = arg == "--words" || arg == "--words-encoding";
         const auto it = text.find(arg);
-        if (it == text.end()) {
+        if (!listArg && it == text.end()) {
             err << "mkdict: unknown argument \"" << arg << "\"\n" << kUsage;
             return 2;
         }
@@ -118,9 +126,24 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
             }
             value = argv[++i];
         }
-        *it->second = value;
+        if (!listArg) {
+            *it->second = value;
+        } else if (arg == "--words") {
+            req.wordLists.push_back({value, "UTF-8"});
+            encodingGiven = false;
+        } else if (req.wordLists.empty() || encodingGiven) {
+            err << "mkdict: --words-encoding must follow the --words it belongs to\n";
+            return 2;
+        } else {
+            req.wordLists.back().encoding = value;
+            encodingGiven = true;
+        }
     }
-    for (const char* required : {"--profile", "--words", "--out", "--base", "--syn1", "--syn2"}) {
+    if (req.wordLists.empty()) {
+        err << "mkdict: --words is missing\n" << kUsage;
+        return 2;
+    }
+    for (const char* required : {"--profile", "--out", "--base", "--syn1", "--syn2"}) {
         if (text[required]->empty()) {
             err << "mkdict: " << required << " is missing\n" << kUsage;
             return 2;

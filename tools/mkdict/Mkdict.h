@@ -133,23 +133,36 @@ struct Profile {
 Profile ProfileNamed(const std::string& name);
 std::vector<std::string> ProfileNames();
 
+// One word list, one entry a line.
+struct WordListSource {
+    std::string path;                // host path
+    std::string encoding = "UTF-8";  // UTF-8, ISO-8859-1 (latin1), ISO-8859-15, Windows-1252
+};
+
 struct BuildRequest {
     std::string profile;
-    std::string wordsPath;                // host path
-    std::string wordsEncoding = "UTF-8";  // UTF-8, ISO-8859-1 (latin1), ISO-8859-15, Windows-1252
-    std::string thesaurusPath;            // empty: no synonyms (two empty group lists)
+    // Read in this order; the dictionary holds their folded union, each word once,
+    // in the order first met.
+    std::vector<WordListSource> wordLists;
+    std::string thesaurusPath;  // empty: no synonyms (two empty group lists)
     std::string outDir;
     Bases bases;
     std::string plainListPath;  // empty: none; else the kept words, UTF-8
     int language = -1;          // -1: the profile's
 };
 
-// What a build read, kept and dropped, for the report.
-struct BuildStats {
+// What one word list gave.
+struct WordListStats {
     int64_t entriesRead = 0;
-    int64_t wordsKept = 0;
+    int64_t wordsKept = 0;   // new words: not kept from this or an earlier list
     int64_t duplicates = 0;  // entries that folded to a word already kept
     std::vector<std::pair<std::string, int64_t>> dropped;  // reason, count
+};
+
+// What a build read, kept and dropped, for the report.
+struct BuildStats {
+    std::vector<WordListStats> wordLists;  // in the order of the request's lists
+    int64_t wordsKept = 0;                 // the dictionary's words
     int64_t headwordsRead = 0;
     int64_t headwordsDropped = 0;  // did not fold to a word
     int64_t headwordsMerged = 0;   // folded onto an earlier head
@@ -165,9 +178,10 @@ struct BuildStats {
 BuildStats BuildDictionary(const BuildRequest& request);
 
 // The command: mkdict --profile P --words FILE [--words-encoding ENC]
-// [--thesaurus FILE] --out DIR --base NAME --syn1 NAME --syn2 NAME
-// [--plain-list FILE] [--language CODE]. Returns the exit status: 0 done, 2 bad
-// input or arguments, 1 any other failure.
+// [--words FILE [--words-encoding ENC]]... [--thesaurus FILE] --out DIR
+// --base NAME --syn1 NAME --syn2 NAME [--plain-list FILE] [--language CODE].
+// Each --words-encoding names the encoding of the --words before it. Returns the
+// exit status: 0 done, 2 bad input or arguments, 1 any other failure.
 int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
 
 }  // namespace mkdict

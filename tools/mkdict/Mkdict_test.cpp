@@ -10,6 +10,7 @@
 #include "platform/testsupport/TempPrefix.h"
 #include "solver/engine/Dictionary.h"
 #include "solver/engine/IndexLoop.h"
+#include "solver/engine/SearchRun.h"
 #include "tools/mkdict/Folding.h"
 #include "tools/mkdict/Sources.h"
 #include "tools/mkdict/Verify.h"
@@ -380,5 +381,57 @@ TEST(CommandLineTest, BuildsFromFilesAndReportsBadInputWithStatusTwo) {
     for (const Bad& b : bad) {
         EXPECT_EQ(RunMkdict(b.args, &err), 2) << b.message;
         EXPECT_NE(err.find(b.message), std::string::npos) << err;
+    }
+}
+
+TEST(CommandLineTest, SeveralWordListsCompileToTheirFoldedUnion) {
+    testsupport::TempPrefix prefix;
+    const std::string dir = prefix.Scratch();
+    // The second list repeats words of the first in another case and spelling and
+    // in its own encoding; a word repeated within one list counts once too.
+    testsupport::WriteHostFile(dir + "/american", "color\nCafé\nit's\nzebra\nColor\n");
+    testsupport::WriteHostFile(dir + "/british",
+                               "COLOUR\ncolor\ncaf\xE9\nzebra\nAesthete\n\xC6sthete\n");
+    std::string err, out;
+    ASSERT_EQ(
+        RunMkdict({"--profile", "en", "--words", dir + "/american", "--words", dir + "/british",
+                   "--words-encoding", "latin1", "--out", dir + "/out", "--base", "us3", "--syn1",
+                   "uss3a", "--syn2", "uss3b", "--plain-list", dir + "/plain.txt"},
+                  &err, &out),
+        0)
+        << err;
+    EXPECT_EQ(testsupport::ReadHostFile(dir + "/plain.txt"),
+              "COLOR\nCAFE\nZEBRA\nCOLOUR\nAESTHETE\n");
+    EXPECT_NE(out.find("5 entries read, 3 kept, 1 repeats"), std::string::npos) << out;
+    EXPECT_NE(out.find("6 entries read, 2 kept, 4 repeats"), std::string::npos) << out;
+    EXPECT_NE(out.find("5 words from 2 word lists"), std::string::npos) << out;
+
+    engine::Dictionary d;
+    ASSERT_TRUE(
+        d.OpenHostFiles(dir + "/out/us3.cff", dir + "/out/uss3a.ccf", dir + "/out/uss3b.ccf", 9));
+    struct Collect : engine::ListingSink {
+        std::vector<std::string> words;
+        void WordListed(int, const std::string& w, bool) override { words.push_back(w); }
+    } sink;
+    engine::WordLinkList links;
+    engine::SearchOptions options;
+    options.wordLimit = 0;
+    options.layoutColumns = false;
+    engine::ExecuteSearch(d, engine::PrepareSearch("*", {}, false), options, links, sink);
+    EXPECT_EQ(sink.words,
+              (std::vector<std::string>{"CAFE", "COLOR", "ZEBRA", "COLOUR", "AESTHETE"}));
+
+    // An encoding belongs to the list before it: one in front of every list, or a
+    // second one for the same list, is refused.
+    const std::vector<std::string> tail = {"--out",  dir + "/out", "--base", "us3",
+                                           "--syn1", "uss3a",      "--syn2", "uss3b"};
+    for (std::vector<std::string> args :
+         {std::vector<std::string>{"--profile", "en", "--words-encoding", "latin1", "--words",
+                                   dir + "/british"},
+          std::vector<std::string>{"--profile", "en", "--words", dir + "/british",
+                                   "--words-encoding", "latin1", "--words-encoding", "UTF-8"}}) {
+        args.insert(args.end(), tail.begin(), tail.end());
+        EXPECT_EQ(RunMkdict(args, &err), 2);
+        EXPECT_NE(err.find("must follow the --words"), std::string::npos) << err;
     }
 }

@@ -160,8 +160,13 @@ std::string ReadInputFile(const std::string& path, const char* what) {
 }
 
 WordListResult FoldWordList(std::string_view data, Encoding encoding, const Profile& profile) {
-    WordListResult out;
     std::unordered_set<std::string> seen;
+    return FoldWordList(data, encoding, profile, seen);
+}
+
+WordListResult FoldWordList(std::string_view data, Encoding encoding, const Profile& profile,
+                            std::unordered_set<std::string>& seen) {
+    WordListResult out;
     Lines lines(data);
     std::string_view line;
     std::u32string text;

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "tools/mkdict/Mkdict.h"
@@ -25,13 +26,17 @@ bool Decode(std::string_view bytes, Encoding encoding, std::u32string& out);
 // The whole file; throws InputError naming the file when it cannot be read.
 std::string ReadInputFile(const std::string& path, const char* what);
 
-// Word list: the folded words in the order first met, without repeats.
+// Word list: the folded words in the order first met, without repeats. A word in
+// seen (the words that earlier lists of the same dictionary kept) counts as a
+// repeat; every word kept is added to it.
 struct WordListResult {
     std::vector<std::string> words;
     int64_t entriesRead = 0;
     int64_t duplicates = 0;
     std::map<std::string, int64_t> dropped;
 };
+WordListResult FoldWordList(std::string_view data, Encoding encoding, const Profile& profile,
+                            std::unordered_set<std::string>& seen);
 WordListResult FoldWordList(std::string_view data, Encoding encoding, const Profile& profile);
 
 // A synonym's text without annotations: parenthesised parts and ellipses removed,

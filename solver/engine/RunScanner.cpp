@@ -1,0 +1,258 @@
+#include "solver/engine/RunScanner.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <numeric>
+
+#include "solver/engine/Dictionary.h"
+#include "solver/engine/SearchRun.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace engine {
+
+namespace {
+
+constexpr unsigned char kScrambledZero = kScrambleMask;
+
+bool IsLiteral(char c) { return c != '?' && c != '#' && c != '*'; }
+
+// Bytes of the file that the run of (length, position, letter) takes, from the
+// index: up to the next run the index names after it, which in the files mkdict
+// writes is the next letter's run at that place or the next place's first run.
+// Only a guess at how many words hold the letter there; it steers which letter
+// the scan looks for, never what it finds.
+int64_t RunBytes(const Dictionary& d, int length, int position, int letterIndex) {
+    const int32_t start = d.RunOffset(length, position, letterIndex);
+    if (start <= 0) return 0;
+    const int letters = d.Letters().LetterCount();
+    auto firstAfter = [&](int l, int p, int from) {
+        for (int y = from; y <= letters; ++y) {
+            const int32_t o = d.RunOffset(l, p, y);
+            if (o > start) return o;
+        }
+        return 0;
+    };
+    int32_t end = firstAfter(length, position, letterIndex + 1);
+    if (end == 0 && position < length) end = firstAfter(length, position + 1, 1);
+    if (end == 0) end = firstAfter(length < kMaxWordLength ? length + 1 : length, 1, 1);
+    return end > start ? end - start : 0;
+}
+
+int64_t WordsHolding(const Dictionary& d, int length, unsigned char letter) {
+    const int index = d.Letters().LetterIndex(letter);
+    // A character outside the alphabet (the blank of a word in several parts) has
+    // no runs to count: take it only when nothing else is there to take.
+    if (index < 1) return std::numeric_limits<int64_t>::max();
+    int64_t bytes = 0;
+    for (int p = 1; p <= length; ++p) bytes += RunBytes(d, length, p, index);
+    return bytes;
+}
+
+}  // namespace
+
+RecordFilter MakeRecordFilter(const PreparedSearch& search, const Dictionary& dictionary,
+                              int length, int keyIndexPosition, unsigned char keyLetter) {
+    RecordFilter f;
+    f.length = length;
+    const std::string& mask = search.mask;
+    const int n = static_cast<int>(mask.size());
+    const size_t firstStar = mask.find('*');
+    const int prefix = firstStar == std::string::npos ? n : static_cast<int>(firstStar);
+    const int lastStar = firstStar == std::string::npos ? -1 : static_cast<int>(mask.rfind('*'));
+    if (keyIndexPosition > 0) {
+        f.keyOffset = keyIndexPosition - 1;
+        f.keyByte = keyLetter ^ kScrambleMask;
+    }
+    auto fix = [&](int place, char c) {
+        if (place < 0 || place >= length || place == f.keyOffset || !IsLiteral(c)) return;
+        f.fixedOffset[static_cast<size_t>(f.fixedCount)] = static_cast<unsigned char>(place);
+        f.fixedByte[static_cast<size_t>(f.fixedCount)] =
+            static_cast<unsigned char>(c) ^ kScrambleMask;
+        ++f.fixedCount;
+    };
+    for (int i = 0; i < prefix && i < length; ++i) fix(i, mask[static_cast<size_t>(i)]);
+    if (lastStar >= 0)
+        for (int i = lastStar + 1; i < n; ++i) fix(length - (n - i), mask[static_cast<size_t>(i)]);
+    int64_t fewest = 0;
+    for (int i = prefix + 1; i < lastStar; ++i) {
+        const char c = mask[static_cast<size_t>(i)];
+        if (!IsLiteral(c)) continue;
+        const int64_t words = WordsHolding(dictionary, length, static_cast<unsigned char>(c));
+        if (f.anywhere < 0 || words < fewest) {
+            f.anywhere = static_cast<unsigned char>(c) ^ kScrambleMask;
+            fewest = words;
+        }
+    }
+
+    const int size = length + 1 + kLinkSize;
+    // Block k of a stretch starts (16 k) mod size bytes into a record; the masks
+    // repeat after size / gcd(16, size) blocks.
+    const int blocks = size / std::gcd(16, size);
+    f.blocks = blocks;
+    for (int k = 0; k < blocks; ++k) {
+        const int phase = (16 * k) % size;
+        uint16_t care = 0, zero = 0, key = 0;
+        for (int j = 0; j < 16; ++j) {
+            const int place = (phase + j) % size;
+            const uint16_t bit = static_cast<uint16_t>(1u << j);
+            if (place <= length) care |= bit;
+            if (place == length) zero |= bit;
+            if (place == f.keyOffset) key |= bit;
+        }
+        f.care[static_cast<size_t>(k)] = care;
+        f.zero[static_cast<size_t>(k)] = zero;
+        f.key[static_cast<size_t>(k)] = key;
+    }
+    return f;
+}
+
+bool RunScanner::Next(std::string_view& word, bool& hasSynonyms, int32_t& link) {
+    constexpr size_t kLongest = kMaxWordLength + 1 + kLinkSize;
+    if (FLength - FPos < kLongest && !FEnd) Fill();
+    const unsigned char* p = FBuffer + FPos;
+    const size_t avail = FLength - FPos;
+    if (avail == 0) return false;
+    const void* zero =
+        std::memchr(p, kScrambledZero, std::min(avail, static_cast<size_t>(kMaxWordLength) + 1));
+    if (!zero) return Damaged();
+    const size_t length = static_cast<size_t>(static_cast<const unsigned char*>(zero) - p);
+    if (avail - length < 1 + kLinkSize) return Damaged();
+    const unsigned char* l = p + length + 1;
+    // Only the record handed out is unscrambled, and nothing behind it: Skip reads
+    // the raw bytes.
+    unsigned char* q = FBuffer + FPos;
+    const size_t size = length + 1 + kLinkSize;
+    constexpr uint64_t mask8 = 0x0101010101010101ull * kScrambleMask;
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        uint64_t v;
+        std::memcpy(&v, q + i, 8);
+        v ^= mask8;
+        std::memcpy(q + i, &v, 8);
+    }
+    for (; i < size; ++i) q[i] ^= kScrambleMask;
+    word = std::string_view(reinterpret_cast<const char*>(p), length);
+    link = DecodeLink(l);
+    hasSynonyms = !(l[0] == 0xFE && l[1] == 0xFE);
+    FPos += length + 1 + kLinkSize;
+    return true;
+}
+
+bool RunScanner::Damaged() {
+    FPos = FLength;
+    FEnd = true;
+    return false;
+}
+
+// Keeps the unread tail and appends the next block behind it. Blocks start small
+// (most keyed runs are short) and grow while the run goes on.
+void RunScanner::Fill() {
+    const size_t tail = FLength - FPos;
+    std::memmove(FBuffer, FBuffer + FPos, tail);
+    FPos = 0;
+    FLength = tail;
+    FCheckedEnd = 0;
+    FIrregularAtEnd = false;
+    if (!FFile.Seek(FFilePos)) throw EDictionaryError(kReadErrorText);
+    const int64_t got = FFile.Read(FBuffer + tail, FBlock);
+    if (got < 0) throw EDictionaryError(kReadErrorText);
+    if (got == 0) FEnd = true;
+    FFilePos += got;
+    FLength += static_cast<size_t>(got);
+    FBlock = std::min(FBlock * 4, kLargestBlock);
+}
+
+// The first of count records at p that is not a plain record of the filter's
+// length in the run, or count.
+size_t RunScanner::FirstIrregular(const unsigned char* p, size_t count,
+                                  const RecordFilter& f) const {
+    const size_t length = static_cast<size_t>(f.length);
+    const size_t size = length + 1 + kLinkSize;
+    size_t checked = 0;  // bytes known good, whole 16-byte blocks
+#if defined(__SSE2__)
+    const size_t total = count * size;
+    const __m128i zeros = _mm_set1_epi8(static_cast<char>(kScrambledZero));
+    const __m128i keys = _mm_set1_epi8(static_cast<char>(f.keyByte));
+    size_t block = 0;  // index into the filter's masks, counted rather than looked up
+    while (checked + 16 <= total) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + checked));
+        const unsigned z = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zeros)));
+        if ((z & f.care[block]) != f.zero[block]) break;
+        if (f.keyOffset >= 0) {
+            const unsigned k = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, keys)));
+            if ((k & f.key[block]) != f.key[block]) break;
+        }
+        checked += 16;
+        if (++block == static_cast<size_t>(f.blocks)) block = 0;
+    }
+#endif
+    // The records the blocks did not clear, one by one.
+    for (size_t r = checked / size; r < count; ++r) {
+        const unsigned char* q = p + r * size;
+        if (q[length] != kScrambledZero || std::memchr(q, kScrambledZero, length) ||
+            (f.keyOffset >= 0 && q[f.keyOffset] != f.keyByte))
+            return r;
+    }
+    return count;
+}
+
+int64_t RunScanner::Skip(const RecordFilter& f) {
+    const size_t length = static_cast<size_t>(f.length);
+    const size_t size = length + 1 + kLinkSize;
+    auto fixedOk = [&f](const unsigned char* q) {
+        for (int i = 0; i < f.fixedCount; ++i)
+            if (q[f.fixedOffset[static_cast<size_t>(i)]] != f.fixedByte[static_cast<size_t>(i)])
+                return false;
+        return true;
+    };
+    int64_t skipped = 0;
+    for (;;) {
+        if (FLength - FPos < size && !FEnd) Fill();
+        const unsigned char* p = FBuffer + FPos;
+        const size_t count = (FLength - FPos) / size;
+        if (count == 0) return skipped;
+
+        // How many records from here are plain ones in the run: what an earlier call
+        // found still holds unless Next has read past it.
+        size_t plain;
+        if (FCheckedEnd >= FPos && (FCheckedEnd - FPos) % size == 0) {
+            plain = (FCheckedEnd - FPos) / size;
+            if (!FIrregularAtEnd && plain < count)
+                plain += FirstIrregular(p + plain * size, count - plain, f);
+        } else {
+            plain = FirstIrregular(p, count, f);
+        }
+        FCheckedEnd = FPos + plain * size;
+        FIrregularAtEnd = plain < count;
+
+        // The first plain record that may match, or plain.
+        size_t r = 0;
+        if (f.anywhere >= 0) {
+            const size_t end = plain * size;
+            const auto letter = static_cast<unsigned char>(f.anywhere);
+            while (r < plain) {
+                const void* hit = std::memchr(p + r * size, letter, end - r * size);
+                if (!hit) {
+                    r = plain;
+                    break;
+                }
+                const size_t at = static_cast<size_t>(static_cast<const unsigned char*>(hit) - p);
+                r = at / size;
+                // A hit in the zero byte or the link is no letter of the word.
+                if (at % size < length && fixedOk(p + r * size)) break;
+                ++r;
+            }
+        } else {
+            while (r < plain && !fixedOk(p + r * size)) ++r;
+        }
+        FPos += r * size;
+        skipped += static_cast<int64_t>(r);
+        if (r < count || FEnd) return skipped;
+    }
+}
+
+}  // namespace engine

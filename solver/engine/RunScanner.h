@@ -1,0 +1,97 @@
+// Reading the word records of one run, the hot loop of every search.
+//
+// Next hands out records as views into a block buffer, unscrambled a block at a
+// time, so a record costs a zero-byte search and no copy.
+//
+// Skip goes further for a run whose words must hold given letters: it looks at
+// the scrambled bytes themselves. The words of one length sit in records of one
+// size (the letters, a zero byte, four link bytes), so a letter that must stand at
+// a fixed place is one byte compare per record, and a letter that may stand
+// anywhere is found by memchr over the raw block (the scrambled letter is one
+// byte value, as the letter is); only the records that hold it are decoded. Skip
+// passes over a record only after it has checked that the record is a plain
+// record of the run's length that stays in the run (its zero byte right after its
+// letters, none among them, the key letter in place), so every record that the
+// plain reading would end the run at, or read as a word of another length, is
+// left to Next: the scan gives the same records as before, only fewer of them are
+// decoded.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "platform/Files.h"
+#include "solver/engine/DictFormat.h"
+
+namespace engine {
+
+class Dictionary;
+struct PreparedSearch;
+
+// What a record of one run must hold to be worth decoding, in scrambled bytes.
+struct RecordFilter {
+    int length = 0;             // the run's word length L; records are L + 5 bytes
+    int keyOffset = -1;         // the key letter's place in the record, -1: no key
+    unsigned char keyByte = 0;  // a record without it there ends the run
+    int fixedCount = 0;         // letters the mask fixes at a place
+    std::array<unsigned char, kMaxWordLength> fixedOffset{};
+    std::array<unsigned char, kMaxWordLength> fixedByte{};
+    int anywhere = -1;  // a letter some place of the word must hold; -1: none
+
+    // For the k-th 16-byte block of a stretch of records (k modulo blocks): the bits
+    // of its bytes that are letters or the zero byte, those of the zero byte, and
+    // that of the key letter.
+    int blocks = 1;
+    std::array<uint16_t, kMaxWordLength + 5> care{}, zero{}, key{};
+
+    bool Active() const { return fixedCount > 0 || anywhere >= 0; }
+};
+
+// The filter for the run of one length: keyOffset and keyByte from the run's key
+// (keyIndexPosition 0: no key), the letters from the mask's literal characters
+// before the first and after the last '*' (at fixed places) and, of those between
+// the first and the last '*', the one that the index says fewest words of this
+// length hold. Not Active when the mask names no letter.
+RecordFilter MakeRecordFilter(const PreparedSearch& search, const Dictionary& dictionary,
+                              int length, int keyIndexPosition, unsigned char keyLetter);
+
+class RunScanner {
+  public:
+    // An offset of 0 or less is no run: Next returns false at once.
+    RunScanner(platform::BinaryFile& file, int64_t offset) : FFile(file), FFilePos(offset) {
+        if (offset <= 0) FEnd = true;
+    }
+
+    // The next record; false at the end of the file or at a damaged record (a
+    // record without its zero byte within 30 letters, or a link cut off by the end
+    // of the file). Read errors throw EDictionaryError.
+    bool Next(std::string_view& word, bool& hasSynonyms, int32_t& link);
+
+    // Passes over the records that the filter rules out, and returns how many. It
+    // stops before a record that may match, one that would end the run, one that
+    // is not a plain record of the filter's length, and at the end of the file.
+    int64_t Skip(const RecordFilter& filter);
+
+  private:
+    static constexpr size_t kFirstBlock = 2048;
+    static constexpr size_t kLargestBlock = 64 * 1024;
+
+    bool Damaged();
+    void Fill();
+    size_t FirstIrregular(const unsigned char* p, size_t count, const RecordFilter& f) const;
+
+    platform::BinaryFile& FFile;
+    int64_t FFilePos;
+    size_t FBlock = kFirstBlock;
+    size_t FLength = 0, FPos = 0;
+    // Records from FPos up to FCheckedEnd are known to be plain ones in the run; when
+    // FIrregularAtEnd, the record at FCheckedEnd is known not to be.
+    size_t FCheckedEnd = 0;
+    bool FIrregularAtEnd = false;
+    bool FEnd = false;
+    unsigned char FBuffer[kLargestBlock + 64];
+};
+
+}  // namespace engine
