@@ -4,6 +4,9 @@
 
 namespace setup {
 
+std::string IeSetupDir;
+std::string HtmlHelpUpdateDir;
+
 std::string ComponentLanguageFolder(int setupLanguage) {
     switch (setupLanguage) {
         case 6:
