@@ -266,7 +266,9 @@ Report Uninstall(const Installation& inst) {
             report.kept.push_back("...");
             break;
         }
-        report.kept.push_back(it->path().string() + ": not installed by setup, kept");
+        const auto win = platform::HostToWindows(it->path().string());
+        report.kept.push_back((win ? AnsiToUtf8(*win) : it->path().string()) +
+                              ": not installed by setup, kept");
     }
     return report;
 }
@@ -318,6 +320,10 @@ std::string ReportSummary(int language, const Report& report) {
                  " items removed, ") +
             std::to_string(report.kept.size()) +
             Text(language, " beholdt.", " behalten.", " conservados.", " kept.");
+    // What stays matters most to the user: the first of it right here.
+    constexpr size_t kShown = 8;
+    for (size_t i = 0; i < report.kept.size() && i < kShown; ++i) text += "\n" + report.kept[i];
+    if (report.kept.size() > kShown) text += "\n...";
     return text;
 }
 
