@@ -6,11 +6,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <stdexcept>
 
 #include "platform/testsupport/TempPrefix.h"
 #include "setup/install/Manifest.h"
 #include "setup/install/Medium.h"
-#include "tools/mkdict/Mkdict.h"
 
 extern char** environ;
 
@@ -22,12 +22,21 @@ const std::vector<std::string> kFixtureWords = {"CAT", "COT", "CUT", "DOG", "HOR
 
 void WriteFixtureDictionary(const std::string& hostDir, const std::string& base,
                             const std::string& syn1, const std::string& syn2, int language) {
-    mkdict::Options options;
-    options.language = language;
-    if (language == 6) options.alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ\xC6\xD8\xC5";
-    mkdict::Thesaurus thesaurus;
-    thesaurus.groups.push_back({"CAT", {"PUSS", "MOUSER"}});
-    mkdict::CompileToDir(options, kFixtureWords, thesaurus, hostDir, {base, syn1, syn2});
+    const char* profile = language == 6    ? "da"
+                          : language == 7  ? "de"
+                          : language == 10 ? "es"
+                                           : "en";
+    const std::string words = hostDir + "/." + base + ".words";
+    std::string list;
+    for (const auto& w : kFixtureWords) list += w + "\n";
+    testsupport::WriteHostFile(words, list);
+    std::string out;
+    const int status =
+        RunProgram({std::string(ZEMBLE_BIN_DIR) + "/mkdict", "--profile", profile, "--words", words,
+                    "--out", hostDir, "--base", base, "--syn1", syn1, "--syn2", syn2},
+                   out);
+    fs::remove(words);
+    if (status != 0) throw std::runtime_error("mkdict failed for " + base + ": " + out);
 }
 
 void BuildFixtureMedium(int setupLanguage, const std::string& hostDir,

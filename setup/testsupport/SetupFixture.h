@@ -1,5 +1,5 @@
 // Helpers for the setup's tests: a small installation medium built in the test
-// (fixture dictionaries compiled by mkdict's library, stand-in files for the
+// (fixture dictionaries compiled by mkdict, stand-in files for the
 // rest), recorders for the run's desktop services and the message boxes, and a
 // look at what an installation left behind.
 #pragma once
@@ -18,7 +18,7 @@ namespace setuptest {
 extern const std::vector<std::string> kFixtureWords;
 
 // Compiles the three files of a dictionary (base.cff, syn1.ccf, syn2.ccf) from the
-// fixture words into hostDir.
+// fixture words into hostDir, with the mkdict program of the build.
 void WriteFixtureDictionary(const std::string& hostDir, const std::string& base,
                             const std::string& syn1, const std::string& syn2, int language);
 
