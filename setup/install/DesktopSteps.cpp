@@ -119,6 +119,8 @@ std::string GetFontsDir() {
 
 void InstallFonts(InstallServices& services, TextLog& log, const std::string& sourceDir) {
     const std::string fontsDir = platform::IncludeTrailingBackslash(GetFontsDir());
+    // Every Windows has its fonts folder; a fresh prefix may not have made it yet.
+    ForceDirectoryPath(fontsDir);
     const char* const files[] = {"techncln.ttf", "techncli.ttf"};
     // An installed font stays as it is: fail-if-exists, and fonts are not the
     // uninstaller's to remove.
