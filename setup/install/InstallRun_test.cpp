@@ -113,7 +113,7 @@ class InstallRunTest : public ::testing::Test {
     std::string Host(const std::string& win) { return *platform::WindowsToHost(win); }
     std::vector<std::string> LogLines() {
         std::vector<std::string> lines;
-        const std::string host = FC + "/Program Files/Crossword/UnInst.inf";
+        const std::string host = Host("C:\\Program Files\\Crossword\\UnInst.inf");
         if (!fs::exists(host)) return lines;
         const std::string text = ReadHostFile(host);
         size_t start = 0;
@@ -486,4 +486,121 @@ TEST_F(InstallRunTest, ProgramsFolderMovedMeansNoGroupRequest) {
     EXPECT_EQ(CreateGroupCommand("Cross, (words)"), "[CreateGroup(\"Cross, (words)\")]\r\n");
     EXPECT_EQ(CreateGroupCommand("a\"b"), "");
     EXPECT_EQ(CreateGroupCommand(std::string(300, 'x')).size(), 255u);
+}
+
+TEST_F(InstallRunTest, CopyFailureAtEachGroupEndsWithWhatWasWrittenSoFar) {
+    enum class Fault { Unreadable, ReadOnlyFolder, DiskFull };
+    using G = ManifestGroup;
+    struct Case {
+        int edition;
+        G group;
+        Fault fault;
+    };
+    const Case cases[] = {
+        {7, G::Uninstaller, Fault::Unreadable},
+        {6, G::DanishStartup, Fault::Unreadable},
+        {7, G::SolverProgram, Fault::ReadOnlyFolder},
+        {7, G::SolverDictionaries, Fault::DiskFull},
+        {7, G::BuilderTemplates, Fault::ReadOnlyFolder},
+        {7, G::BuilderLanguage, Fault::Unreadable},
+        {7, G::BuilderCommon, Fault::DiskFull},
+        {7, G::BuilderFolders, Fault::ReadOnlyFolder},
+        {7, G::BuilderDictionaries, Fault::ReadOnlyFolder},
+        {7, G::DrawerLanguage, Fault::ReadOnlyFolder},
+        {7, G::DrawerCommon, Fault::Unreadable},
+        {7, G::DrawerWordList, Fault::DiskFull},
+        {7, G::DrawerSamples, Fault::DiskFull},
+        {7, G::DrawerPictureFolders, Fault::ReadOnlyFolder},
+        {7, G::DrawerPictureFile, Fault::Unreadable},
+    };
+
+    // What a whole installation of each edition logs, with the size of each file.
+    struct Full {
+        std::vector<std::string> log;
+        std::vector<uint64_t> sizes;
+    };
+    std::map<int, Full> full;
+    for (int edition : {6, 7}) {
+        testsupport::TempPrefix prefix;
+        RecordingPage page;
+        setuptest::RecordingServices services;
+        InstallRun run(page, services);
+        run.Activate(State(edition), "D:\\");
+        full[edition].log = LogLines();
+        // Sizes as on the medium: the settings files grow by their block afterwards.
+        std::map<std::string, std::string> sourceOf;
+        const TSetupState s = State(edition);
+        for (int g = 0; g <= static_cast<int>(G::DrawerPictureFile); ++g)
+            for (const auto& e : GroupEntries(static_cast<G>(g), s)) {
+                const std::string target = RootFolder(run.Folders(), e.root) + e.target;
+                if (!e.folder) sourceOf[target] = "D:\\" + e.source;
+                for (const auto& file :
+                     e.folder ? FolderStandInFiles(e.source) : std::vector<std::string>{})
+                    sourceOf[target + platform::ExtractFileName(file)] = "D:\\" + file;
+            }
+        for (const auto& line : full[edition].log)
+            full[edition].sizes.push_back(fs::file_size(Host(sourceOf.at(line))));
+    }
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.group));
+        testsupport::TempPrefix prefix;
+        RecordingPage page;
+        setuptest::RecordingServices services;
+        InstallRun run(page, services);
+        const TSetupState s = State(c.edition);
+        const InstallFolders f = ComputeFolders(s, "D:\\");
+        const ManifestEntry e = GroupEntries(c.group, s).front();
+        std::string source = "D:\\" + e.source, target = RootFolder(f, e.root) + e.target;
+        if (e.folder) {
+            const std::string name =
+                platform::ExtractFileName(FolderStandInFiles(e.source).front());
+            source += name;
+            target += name;
+        }
+        const auto& log = full[c.edition].log;
+        const size_t k = std::find(log.begin(), log.end(), target) - log.begin();
+        ASSERT_LT(k, log.size()) << target;
+
+        platform::FileFaults faults;
+        if (c.fault == Fault::Unreadable) faults.unreadable = {source};
+        if (c.fault == Fault::ReadOnlyFolder)
+            faults.readOnlyFolders = {platform::ExtractFilePath(target)};
+        if (c.fault == Fault::DiskFull) {
+            uint64_t budget = 300 + 200;  // the two fixture fonts
+            for (size_t i = 0; i < k; ++i) budget += full[c.edition].sizes[i];
+            faults.diskFreeBytes = budget;
+        }
+        platform::SetFileFaults(&faults);
+        bool ended = false;
+        try {
+            run.Activate(s, "D:\\");
+        } catch (const Ended&) {
+            ended = true;
+        }
+        platform::SetFileFaults(nullptr);
+
+        EXPECT_TRUE(ended);
+        EXPECT_EQ(page.copyErrors, (std::vector<std::string>{source + " -> " + target}));
+        EXPECT_EQ(page.completes, 0);
+        const std::vector<std::string> before(log.begin(), log.begin() + static_cast<long>(k));
+        EXPECT_EQ(LogLines(), before);
+        // Exactly the logged files are installed; no half file under any name.
+        std::vector<std::string> expected = {"UnInst.inf"};
+        for (const auto& line : before) {
+            std::string rel = line.substr(kTarget.size());
+            std::replace(rel.begin(), rel.end(), '\\', '/');
+            expected.push_back(rel);
+        }
+        std::sort(expected.begin(), expected.end());
+        expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
+        EXPECT_EQ(setuptest::ListFiles(Host(kTarget)), expected);
+        // The values written so far stay; the registration at the end is missing.
+        EXPECT_EQ(Product("CDROM", "Install", "Path"), "D:\\");
+        const bool pastSolver = c.group >= G::BuilderTemplates;
+        EXPECT_EQ(Product("Tarvix", "UnInstallInfo", "InstalledTo"), pastSolver ? kTarget : "");
+        platform::TRegistry reg(platform::RootKey::LocalMachine);
+        EXPECT_FALSE(reg.KeyExists(
+            "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\UnInstall\\CrossWord Zemble"));
+    }
 }
