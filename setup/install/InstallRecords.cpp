@@ -8,6 +8,7 @@
 #include "platform/Paths.h"
 #include "platform/Registry.h"
 #include "setup/install/Manifest.h"
+#include "setup/wizard/SetupCommon.h"
 #include "shared/ComRegUnit.h"
 
 namespace setup {
@@ -39,19 +40,6 @@ void WriteInstallSource(const std::string& sourceDir) {
     shared::WriteProductString("CDROM", "Install", "VersionDate", kVersionDate);
 }
 
-int DefaultDictionaryNumber(int setupLanguage) {
-    switch (LanguageChoice(setupLanguage)) {
-        case 6:
-            return 3;
-        case 7:
-            return 1;
-        case 10:
-            return 5;
-        default:
-            return 4;
-    }
-}
-
 void WriteSolverValues(const TSetupState& s, const std::string& sourceDir) {
     shared::WriteProductString("Tarvix", "InstallDir", "Path", sourceDir);
     shared::WriteProductInteger("Tarvix", "Language", "MainLanguage", s.SolverMainLanguage);
@@ -59,8 +47,7 @@ void WriteSolverValues(const TSetupState& s, const std::string& sourceDir) {
     shared::WriteProductInteger("Tarvix", "Language", "DictionaryLanguage",
                                 s.SolverDictionaryLanguage);
     shared::WriteProductString("Tarvix", "Quickstart", "ShowQuickStart", "Yes");
-    shared::WriteProductInteger("Tarvix", "Dictionary", "DictionaryNo",
-                                DefaultDictionaryNumber(s.SetupLanguage));
+    WriteDefaultDictionary();
 }
 
 void WriteUninstallInfo(const std::string& targetDir, const std::string& groupDir) {

@@ -19,7 +19,8 @@ inline constexpr const char* kVersionDate = "2003-01-05";
 void WriteInstallSource(const std::string& sourceDir);
 // The Solver's first settings, in order: InstallDir "Path" (the source, where a
 // compact Solver finds its dictionaries), the three language codes, the
-// quick-start switch and the edition's default dictionary.
+// quick-start switch and the edition's default dictionary (WriteDefaultDictionary,
+// which reads the edition from the process's SetupState).
 void WriteSolverValues(const TSetupState& state, const std::string& sourceDir);
 // Tarvix\UnInstallInfo "InstalledTo" and "FolderLocation".
 void WriteUninstallInfo(const std::string& targetDir, const std::string& groupDir);
@@ -51,9 +52,5 @@ void AppendSettingsBlock(const std::string& file, const std::vector<std::string>
 // could be opened.
 void WriteUninstallRegistration(int setupLanguage, const std::string& targetDir);
 std::string UninstallDisplayName(int setupLanguage);
-
-// The dictionary number of the edition (Danish 3, German 1, Spanish 5, other 4),
-// as the Solver numbers its dictionaries.
-int DefaultDictionaryNumber(int setupLanguage);
 
 }  // namespace setup

@@ -97,6 +97,7 @@ class InstallRunTest : public ::testing::Test {
         s.TargetFolder = "Crossword";
         s.ProgramFolder = "Crossword";
         s.StartMenuProgramsDir = platform::IncludeTrailingBackslash(GetStartMenuProgramsDir());
+        SetupState = s;
         return s;
     }
 
@@ -136,7 +137,7 @@ class InstallRunTest : public ::testing::Test {
 
     testsupport::TempPrefix FTemp;
     std::string FC;
-    setuptest::ScriptedDialogs FDialogs;
+    setuptest::RecordingDialogs FDialogs;
     RecordingPage FPage;
     setuptest::RecordingServices FServices;
     InstallRun FRun{FPage, FServices};
@@ -383,7 +384,7 @@ TEST_F(InstallRunTest, OtherEditionsAskThroughTheConfirmationBox) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.edition);
         testsupport::TempPrefix prefix;
-        setuptest::ScriptedDialogs dialogs;
+        setuptest::RecordingDialogs dialogs;
         dialogs.answers = {platform::MsgResult::Yes};
         RecordingPage page;
         setuptest::RecordingServices services;

@@ -77,8 +77,8 @@ void BuildFixtureMedium(int setupLanguage, const std::string& hostDir,
         throw std::runtime_error("fixture medium incomplete: " + report.errors.front());
 }
 
-ScriptedDialogs::ScriptedDialogs() { platform::SetDialogs(this); }
-ScriptedDialogs::~ScriptedDialogs() { platform::SetDialogs(nullptr); }
+RecordingDialogs::RecordingDialogs() { platform::SetDialogs(this); }
+RecordingDialogs::~RecordingDialogs() { platform::SetDialogs(nullptr); }
 
 std::vector<std::string> ListFiles(const std::string& hostDir) {
     std::vector<std::string> out;

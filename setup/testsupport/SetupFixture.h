@@ -51,10 +51,10 @@ class RecordingServices : public setup::InstallServices {
 
 // Message boxes answered from a script (Yes when the script is empty), each one
 // recorded as "caption|text"; the cursor's changes are recorded too.
-class ScriptedDialogs : public platform::Dialogs {
+class RecordingDialogs : public platform::Dialogs {
   public:
-    ScriptedDialogs();
-    ~ScriptedDialogs() override;
+    RecordingDialogs();
+    ~RecordingDialogs() override;
     platform::MsgResult MessageBox(const std::string& caption, const std::string& text,
                                    platform::MsgButtons, platform::MsgIcon) override {
         shown.push_back(caption + "|" + text);
