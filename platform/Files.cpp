@@ -298,6 +298,55 @@ bool CopyFileEx(std::string_view source, std::string_view target, bool failIfExi
 
 void SetFileFaults(FileFaults* faults) { gFaults = faults; }
 
+bool WriteHostFileAtomic(const std::string& hostPath, std::string_view bytes) {
+    const std::string dir = DirName(hostPath);
+    for (size_t pos = 1; pos <= dir.size(); ++pos) {
+        if (pos == dir.size() || dir[pos] == '/') mkdir(dir.substr(0, pos).c_str(), 0777);
+    }
+    std::string temp = dir + "/.zemble-write-XXXXXX";
+    const int out = mkostemp(temp.data(), O_CLOEXEC);
+    if (out < 0) return false;
+    bool ok = WriteAll(out, bytes.data(), bytes.size());
+    // mkostemp makes the file private; these files are ordinary user files.
+    const mode_t mask = umask(0);
+    umask(mask);
+    ok = ok && fchmod(out, 0666 & ~mask) == 0;
+    ok = ok && fsync(out) == 0;
+    ok = close(out) == 0 && ok;
+    ok = ok && rename(temp.c_str(), hostPath.c_str()) == 0;
+    if (!ok) unlink(temp.c_str());
+    return ok;
+}
+
+std::optional<std::string> ReadHostFileLimited(const std::string& hostPath, size_t maxBytes) {
+    const int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        static_cast<uint64_t>(st.st_size) > maxBytes) {
+        close(fd);
+        return std::nullopt;
+    }
+    std::string data;
+    char buf[1 << 14];
+    while (true) {
+        const ssize_t n = read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        data.append(buf, static_cast<size_t>(n));
+        if (data.size() > maxBytes) {
+            close(fd);
+            return std::nullopt;
+        }
+    }
+    close(fd);
+    return data;
+}
+
 bool DeleteFile(std::string_view path) {
     const auto host = WindowsToHost(path);
     struct stat st;
