@@ -4,9 +4,6 @@
 
 namespace setup {
 
-std::string IeSetupDir;
-std::string HtmlHelpUpdateDir;
-
 std::string ComponentLanguageFolder(int setupLanguage) {
     switch (setupLanguage) {
         case 6:

@@ -17,12 +17,6 @@
 
 namespace setup {
 
-// The folders of the system-component installers on the medium ("ie5\" and
-// "HHUpd\" below the setup's folder), set by the installation run and read by
-// the completion page.
-extern std::string IeSetupDir;
-extern std::string HtmlHelpUpdateDir;
-
 struct SystemComponents {
     bool HtmAssociated = true;  // a web browser opens .htm files
     bool ChmAssociated = true;  // compiled help opens .chm files

@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "setup/install/FinishingStep.h"
+#include "setup/install/InstallRun.h"
 #include "setup/wizard/SetupCommon.h"
 #include "setup/wizard/SetupState.h"
 

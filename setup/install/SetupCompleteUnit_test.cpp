@@ -9,6 +9,7 @@
 #include "platform/Process.h"
 #include "platform/testsupport/TempXdg.h"
 #include "setup/install/FinishingStep.h"
+#include "setup/install/InstallRun.h"
 #include "setup/wizard/SetupFormTestSupport.h"
 
 namespace setuptest {

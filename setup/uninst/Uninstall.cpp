@@ -16,6 +16,7 @@
 #include "platform/Registry.h"
 #include "platform/ShellLink.h"
 #include "platform/Text.h"
+#include "setup/install/Manifest.h"
 #include "shared/ComRegUnit.h"
 
 namespace uninst {
@@ -28,7 +29,7 @@ using platform::AnsiToUtf8;
 constexpr const char* kUninstallKey =
     "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\UnInstall\\CrossWord Zemble";
 // The companions' class keys, as the installation writes them.
-constexpr const char* kCompanionClassKeys[] = {"Zemble.CrosswordBuilder", "Zemble.CrosswordDrawer"};
+constexpr const char* kCompanionClassKeys[] = {setup::BuilderProgId, setup::DrawerProgId};
 // A log is a list of paths; anything larger is not one the setup wrote.
 constexpr size_t kMaxLogBytes = 16u << 20;
 // The report lists at most this many files the user added.
