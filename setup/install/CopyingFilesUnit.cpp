@@ -1,15 +1,40 @@
 #include "setup/install/CopyingFilesUnit.h"
 
+#include <QApplication>
+#include <QDateTime>
 #include <QFrame>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <cstdio>
+#include <cstdlib>
 
+#include "setup/install/RealInstallServices.h"
+#include "setup/install/SetupCompleteUnit.h"
+#include "setup/wizard/SetupCommon.h"
 #include "setup/wizard/SetupState.h"
 
 TfrmCopyingFiles* frmCopyingFiles = nullptr;
 
-TfrmCopyingFiles::TfrmCopyingFiles(QWidget* parent) : TfrmMain(parent) {
+namespace {
+
+std::function<void()>& EndAtOnceHandler() {
+    static std::function<void()> handler;
+    return handler;
+}
+
+// Painting while a long file is copied: often enough for the bar to move, rarely
+// enough to cost the copy nothing.
+constexpr qint64 kPaintIntervalMs = 50;
+
+}  // namespace
+
+void SetEndAtOnceHandler(std::function<void()> handler) { EndAtOnceHandler() = std::move(handler); }
+
+TfrmCopyingFiles::TfrmCopyingFiles(QWidget* parent)
+    : TfrmMain(parent),
+      FServices(std::make_unique<setup::RealInstallServices>()),
+      FRun(*this, *FServices) {
     setObjectName(QStringLiteral("frmCopyingFiles"));
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
@@ -48,9 +73,42 @@ void TfrmCopyingFiles::FormCreate() {
 }
 
 void TfrmCopyingFiles::FormActivate() {
-    if (FInstallStarted) return;
-    FInstallStarted = true;
-    // The installation run itself comes with the installation engine.
+    // The run decides whether this activation installs; later ones only close the log.
+    FRun.Activate(setup::SetupState, setup::SetupSourceDir());
 }
 
 void TfrmCopyingFiles::FormClose(TCloseAction&) {}
+
+void TfrmCopyingFiles::Repaint() { repaint(); }
+
+void TfrmCopyingFiles::SetProgress(int position) {
+    ProgressBar1->setValue(position);
+    ProgressBar1->repaint();
+}
+
+void TfrmCopyingFiles::KeepPainting() {
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (now - FLastPaint < kPaintIntervalMs) return;
+    FLastPaint = now;
+    // Paint and window-system events only: the user cannot act on the wizard
+    // while the run goes on, as the run never returns to the message loop.
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TfrmCopyingFiles::ShowCopyError(const std::string& source, const std::string& target) {
+    setup::ShowCopyError(source, target);
+}
+
+int TfrmCopyingFiles::AskYesNo(const std::string& question) { return setup::AskYesNo(question); }
+
+void TfrmCopyingFiles::EndAtOnce() {
+    FRun.UninstallLog.Close();
+    ApplicationTerminate();
+    if (EndAtOnceHandler()) EndAtOnceHandler()();
+    std::fflush(nullptr);
+    std::_Exit(1);
+}
+
+void TfrmCopyingFiles::ShowComplete() {
+    if (frmComplete) frmComplete->ShowModal();
+}

@@ -1,18 +1,13 @@
 #include "setup/testsupport/SetupFixture.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
 #include "platform/testsupport/TempPrefix.h"
+#include "platform/testsupport/TempXdg.h"
 #include "setup/install/Manifest.h"
 #include "setup/install/Medium.h"
-
-extern char** environ;
 
 namespace setuptest {
 
@@ -30,13 +25,12 @@ void WriteFixtureDictionary(const std::string& hostDir, const std::string& base,
     std::string list;
     for (const auto& w : kFixtureWords) list += w + "\n";
     testsupport::WriteHostFile(words, list);
-    std::string out;
-    const int status =
-        RunProgram({std::string(ZEMBLE_BIN_DIR) + "/mkdict", "--profile", profile, "--words", words,
-                    "--out", hostDir, "--base", base, "--syn1", syn1, "--syn2", syn2},
-                   out);
+    const auto run = testsupport::RunProgram({std::string(ZEMBLE_BIN_DIR) + "/mkdict", "--profile",
+                                              profile, "--words", words, "--out", hostDir, "--base",
+                                              base, "--syn1", syn1, "--syn2", syn2});
     fs::remove(words);
-    if (status != 0) throw std::runtime_error("mkdict failed for " + base + ": " + out);
+    if (run.exitCode != 0)
+        throw std::runtime_error("mkdict failed for " + base + ": " + run.output);
 }
 
 void BuildFixtureMedium(int setupLanguage, const std::string& hostDir,
@@ -88,33 +82,6 @@ std::vector<std::string> ListFiles(const std::string& hostDir) {
         if (e.is_regular_file()) out.push_back(fs::relative(e.path(), hostDir).string());
     std::sort(out.begin(), out.end());
     return out;
-}
-
-int RunProgram(const std::vector<std::string>& argv, std::string& out) {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) return -1;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeFds[1]);
-    if (rc != 0) {
-        close(pipeFds[0]);
-        return -1;
-    }
-    char buf[4096];
-    ssize_t n;
-    while ((n = read(pipeFds[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
-    close(pipeFds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 }  // namespace setuptest

@@ -74,8 +74,4 @@ class RecordingDialogs : public platform::Dialogs {
 // Every regular file below hostDir, as paths relative to it (sorted).
 std::vector<std::string> ListFiles(const std::string& hostDir);
 
-// Runs a program (no shell) and returns its exit status; its standard output
-// goes into out.
-int RunProgram(const std::vector<std::string>& argv, std::string& out);
-
 }  // namespace setuptest
