@@ -31,6 +31,15 @@ constexpr qint64 kPaintIntervalMs = 50;
 
 void SetEndAtOnceHandler(std::function<void()> handler) { EndAtOnceHandler() = std::move(handler); }
 
+namespace {
+std::string& InstallSourceDir() {
+    static std::string dir;
+    return dir;
+}
+}  // namespace
+
+void SetInstallSourceDir(std::string windowsDir) { InstallSourceDir() = std::move(windowsDir); }
+
 TfrmCopyingFiles::TfrmCopyingFiles(QWidget* parent)
     : TfrmMain(parent),
       FServices(std::make_unique<setup::RealInstallServices>()),
@@ -74,7 +83,8 @@ void TfrmCopyingFiles::FormCreate() {
 
 void TfrmCopyingFiles::FormActivate() {
     // The run decides whether this activation installs; later ones only close the log.
-    FRun.Activate(setup::SetupState, setup::SetupSourceDir());
+    FRun.Activate(setup::SetupState,
+                  InstallSourceDir().empty() ? setup::SetupSourceDir() : InstallSourceDir());
 }
 
 void TfrmCopyingFiles::FormClose(TCloseAction&) {}

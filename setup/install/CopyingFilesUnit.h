@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "setup/install/InstallRun.h"
 #include "setup/wizard/MainUnit.h"
@@ -52,3 +53,6 @@ extern TfrmCopyingFiles* frmCopyingFiles;
 // and the registry hold everything written so far). Tests install a handler that
 // throws instead, and nullptr restores the default.
 void SetEndAtOnceHandler(std::function<void()> handler);
+// The folder the run installs from: the setup program's own folder, unless a test
+// names another (empty restores the default).
+void SetInstallSourceDir(std::string windowsDir);
