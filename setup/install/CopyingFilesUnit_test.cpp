@@ -18,6 +18,7 @@
 #include "setup/install/SetupCompleteUnit.h"
 #include "setup/testsupport/SetupFixture.h"
 #include "setup/wizard/SetupFormTestSupport.h"
+#include "setup/wizard/TargetDirectory.h"
 #include "shared/ComRegUnit.h"
 
 namespace fs = std::filesystem;
@@ -150,16 +151,16 @@ INSTANTIATE_TEST_SUITE_P(Editions, CopyingFilesEdition, ::testing::ValuesIn(kCho
 TEST_F(CopyingFilesTest, ACopyErrorEndsTheProgramAtOnceAndLaterActivationsDoNothing) {
     Choose(kChoices[0]);
     fs::remove(prefix.Scratch() + "/cd/Tarvix.chm");
-    SetEndAtOnceHandler([] { throw std::runtime_error("ended at once"); });
-    EXPECT_THROW(frmCopyingFiles->FormActivate(), std::runtime_error);
-    SetEndAtOnceHandler(nullptr);
+    frmCopyingFiles->FormActivate();
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].caption, "Warning");
     EXPECT_EQ(dialogs.shown[0].text,
               "Setup has to stop. Unfortunately it is not possible to copy from D:\\Tarvix.chm to "
               "C:\\Program Files\\Crossword\\Tarvix\\Tarvix.chm.");
-    EXPECT_GE(terminations, 1);
+    EXPECT_EQ(terminations, 1);
+    EXPECT_TRUE(ApplicationTerminated());
     EXPECT_TRUE(frmCopyingFiles->InstallStarted());
+    EXPECT_FALSE(fs::exists(Host("C:\\Program Files\\Crossword\\Tarvix\\Tarvix.chm")));
     // A later activation (a window closing over the page) installs nothing more.
     frmCopyingFiles->FormActivate();
     EXPECT_EQ(dialogs.shown.size(), 1u);
