@@ -6,9 +6,9 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <cstdio>
-#include <cstdlib>
+#include <exception>
 
+#include "platform/Dialogs.h"
 #include "setup/install/RealInstallServices.h"
 #include "setup/install/SetupCompleteUnit.h"
 #include "setup/wizard/SetupCommon.h"
@@ -18,10 +18,12 @@ TfrmCopyingFiles* frmCopyingFiles = nullptr;
 
 namespace {
 
-std::function<void()>& EndAtOnceHandler() {
-    static std::function<void()> handler;
-    return handler;
-}
+// Thrown by EndAtOnce once the application has been told to terminate; it
+// unwinds the run to the page's activation, which ends there. Every modal page
+// has ended by then, so the program exits from its event loop with no wizard
+// page left open. Nothing needs flushing: the uninstall log is written line by
+// line and every registry write is committed on its own.
+struct EndedAtOnce {};
 
 // Painting while a long file is copied: often enough for the bar to move, rarely
 // enough to cost the copy nothing.
@@ -29,7 +31,14 @@ constexpr qint64 kPaintIntervalMs = 50;
 
 }  // namespace
 
-void SetEndAtOnceHandler(std::function<void()> handler) { EndAtOnceHandler() = std::move(handler); }
+namespace {
+std::string& InstallSourceDir() {
+    static std::string dir;
+    return dir;
+}
+}  // namespace
+
+void SetInstallSourceDir(std::string windowsDir) { InstallSourceDir() = std::move(windowsDir); }
 
 TfrmCopyingFiles::TfrmCopyingFiles(QWidget* parent)
     : TfrmMain(parent),
@@ -74,7 +83,17 @@ void TfrmCopyingFiles::FormCreate() {
 
 void TfrmCopyingFiles::FormActivate() {
     // The run decides whether this activation installs; later ones only close the log.
-    FRun.Activate(setup::SetupState, setup::SetupSourceDir());
+    try {
+        FRun.Activate(setup::SetupState,
+                      InstallSourceDir().empty() ? setup::SetupSourceDir() : InstallSourceDir());
+    } catch (const EndedAtOnce&) {
+        // The application is terminating; the copy error has been shown.
+    } catch (const std::exception& e) {
+        // Any other failure ends the run and goes to the application's error box,
+        // as the run's own steps report nothing.
+        platform::CurrentDialogs().MessageBox(ApplicationTitle().toStdString(), e.what(),
+                                              platform::MsgButtons::Ok, platform::MsgIcon::Error);
+    }
 }
 
 void TfrmCopyingFiles::FormClose(TCloseAction&) {}
@@ -104,9 +123,7 @@ int TfrmCopyingFiles::AskYesNo(const std::string& question) { return setup::AskY
 void TfrmCopyingFiles::EndAtOnce() {
     FRun.UninstallLog.Close();
     ApplicationTerminate();
-    if (EndAtOnceHandler()) EndAtOnceHandler()();
-    std::fflush(nullptr);
-    std::_Exit(1);
+    throw EndedAtOnce{};
 }
 
 void TfrmCopyingFiles::ShowComplete() {

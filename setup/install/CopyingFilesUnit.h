@@ -5,8 +5,8 @@
 // and the wizard's message boxes and Yes/No window when the run asks.
 #pragma once
 
-#include <functional>
 #include <memory>
+#include <string>
 
 #include "setup/install/InstallRun.h"
 #include "setup/wizard/MainUnit.h"
@@ -47,8 +47,6 @@ class TfrmCopyingFiles : public TfrmMain, private setup::InstallPage {
 
 extern TfrmCopyingFiles* frmCopyingFiles;
 
-// How the program ends at once after a copy error, once every page has been told
-// to end: by default the process exits at once with status 1 (the uninstall log
-// and the registry hold everything written so far). Tests install a handler that
-// throws instead, and nullptr restores the default.
-void SetEndAtOnceHandler(std::function<void()> handler);
+// The folder the run installs from: the setup program's own folder, unless a test
+// names another (empty restores the default).
+void SetInstallSourceDir(std::string windowsDir);

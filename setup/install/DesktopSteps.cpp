@@ -5,6 +5,7 @@
 #include "platform/Paths.h"
 #include "platform/Registry.h"
 #include "platform/Text.h"
+#include "setup/wizard/TargetDirectory.h"
 #include "shared/ComRegUnit.h"
 #include "shared/CommonUnit.h"
 
@@ -129,15 +130,6 @@ void InstallFonts(InstallServices& services, TextLog& log, const std::string& so
     for (const char* file : files) services.AddFontResource(fontsDir + file);
     shared::RegisterFont("Technical (TrueType)", "techncln.ttf");
     shared::RegisterFont("Technical Italic (TrueType)", "techncli.ttf");
-}
-
-std::string GetStartMenuProgramsDir() {
-    try {
-        bool found = false;
-        return ReadShellFolder("Programs", found);
-    } catch (const std::exception&) {
-        return "C:\\Windows\\Start Menu\\Programs";
-    }
 }
 
 std::string CreateGroupCommand(const std::string& programFolder) {

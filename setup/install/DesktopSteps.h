@@ -42,9 +42,6 @@ std::string GetFontsDir();
 // never logged), loads them and registers them.
 void InstallFonts(InstallServices& services, TextLog& log, const std::string& sourceDir);
 
-// The Programs folder of the Start menu as the registry names it now: empty when
-// the key or value is missing, the Windows default when reading fails.
-std::string GetStartMenuProgramsDir();
 // The Program Manager command that creates the group, or empty when none is sent:
 // a folder holding a double quote is not sent; the command holds at most 255
 // characters.

@@ -31,7 +31,8 @@ class InstallPage {
     virtual void ShowCopyError(const std::string& source, const std::string& target) = 0;
     // The German Yes/No window with a question in UTF-8: 6 for yes, 7 for no.
     virtual int AskYesNo(const std::string& question) = 0;
-    // Ends the program at once, leaving no wizard page open; does not return.
+    // Ends the program at once, leaving no wizard page open; does not return (the
+    // page throws to unwind the run once the application is terminating).
     [[noreturn]] virtual void EndAtOnce() = 0;
     // Shows the completion page modally; returns when it is done.
     virtual void ShowComplete() = 0;

@@ -17,6 +17,7 @@
 #include "setup/install/DesktopSteps.h"
 #include "setup/install/InstallRecords.h"
 #include "setup/testsupport/SetupFixture.h"
+#include "setup/wizard/TargetDirectory.h"
 #include "shared/ComRegUnit.h"
 
 namespace fs = std::filesystem;

@@ -74,6 +74,39 @@ void BuildFixtureMedium(int setupLanguage, const std::string& hostDir,
 RecordingDialogs::RecordingDialogs() { platform::SetDialogs(this); }
 RecordingDialogs::~RecordingDialogs() { platform::SetDialogs(nullptr); }
 
+std::vector<std::string> ExpectedInstalledFiles(const setup::TSetupState& s,
+                                                const std::string& sourceDir) {
+    using G = setup::ManifestGroup;
+    const setup::InstallFolders f = setup::ComputeFolders(s, sourceDir);
+    std::vector<std::string> out;
+    auto add = [&](G g, bool when) {
+        if (!when) return;
+        for (const auto& e : setup::GroupEntries(g, s)) {
+            const std::string target = setup::RootFolder(f, e.root) + e.target;
+            if (!e.folder) {
+                out.push_back(target);
+                continue;
+            }
+            for (const auto& file : setup::FolderStandInFiles(e.source))
+                out.push_back(target + file.substr(file.rfind('\\') + 1));
+        }
+    };
+    add(G::Uninstaller, true);
+    add(G::DanishStartup, setup::LanguageChoice(s.SetupLanguage) == 6);
+    add(G::SolverProgram, s.InstallSolver);
+    add(G::SolverDictionaries, s.InstallSolver && !s.CompactSolver);
+    for (G g : {G::BuilderTemplates, G::BuilderLanguage, G::BuilderCommon, G::BuilderFolders})
+        add(g, s.InstallBuilder);
+    add(G::BuilderDictionaries, s.InstallBuilder && !s.CompactBuilder);
+    add(G::DrawerLanguage, s.InstallDrawer);
+    add(G::DrawerCommon, s.InstallDrawer);
+    add(G::DrawerWordList, s.InstallDrawer);
+    add(G::DrawerSamples, s.InstallDrawer);
+    add(G::DrawerPictureFolders, s.InstallDrawer && !s.CompactDrawer);
+    add(G::DrawerPictureFile, s.InstallDrawer && !s.CompactDrawer);
+    return out;
+}
+
 std::vector<std::string> ListFiles(const std::string& hostDir) {
     std::vector<std::string> out;
     std::error_code ec;

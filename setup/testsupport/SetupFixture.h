@@ -10,6 +10,7 @@
 
 #include "platform/Dialogs.h"
 #include "setup/install/InstallServices.h"
+#include "setup/wizard/SetupState.h"
 
 namespace setuptest {
 
@@ -70,6 +71,12 @@ class RecordingDialogs : public platform::Dialogs {
     std::vector<std::string> shown;
     std::vector<platform::CursorShape> cursors;
 };
+
+// What an installation with these choices leaves in the target folder, as Windows
+// paths in the order the run copies them (a file copied twice is named twice),
+// without the uninstall log; the Builder's dictionaries all count as answered yes.
+std::vector<std::string> ExpectedInstalledFiles(const setup::TSetupState& state,
+                                                const std::string& sourceDir);
 
 // Every regular file below hostDir, as paths relative to it (sorted).
 std::vector<std::string> ListFiles(const std::string& hostDir);

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <algorithm>
 
 #include "setup/wizard/MainUnit.h"
 #include "setup/wizard/SetupState.h"
@@ -83,6 +84,17 @@ void TfrmExit::FormCreate() {
                                        "quit the setup program, click Exit Setup.")});
             break;
     }
+    FitMemo();
+}
+
+// The longer texts need more lines than the designed memo holds in this font:
+// the memo grows, and the buttons and window with it.
+void TfrmExit::FitMemo() {
+    const int extra = std::max(0, setupui::MemoTextHeight(Memo1) - Memo1->height());
+    if (extra == 0) return;
+    Memo1->resize(Memo1->width(), Memo1->height() + extra);
+    for (QPushButton* b : {btnResume, btnExit}) b->move(b->x(), b->y() + extra);
+    setFixedSize(width(), height() + extra);
 }
 
 void TfrmExit::ShowModal() {

@@ -25,6 +25,7 @@ class TfrmExit : public QDialog {
     void ShowModal();
 
   protected:
+    void FitMemo();
     void keyPressEvent(QKeyEvent* event) override;
 };
 

@@ -85,6 +85,12 @@ QString Lang(const char* da, const char* de, const char* es, const char* en) {
     }
 }
 
+QFont PathFont() {
+    QFont font = PageFont();
+    font.setStretch(QFont::Condensed);
+    return font;
+}
+
 QFont PageFont() {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(11);
@@ -174,6 +180,30 @@ int TextWidth(const QWidget* widget, const QString& text) {
     return QFontMetrics(widget->font()).horizontalAdvance(text);
 }
 
+int MemoTextHeight(const QPlainTextEdit* memo) {
+    const QFontMetrics metrics(memo->font());
+    const int width = memo->width() - 2 * memo->frameWidth() - 8;
+    int height = 0;
+    for (const QString& line : memo->toPlainText().split(QLatin1Char('\n'))) {
+        height +=
+            line.isEmpty()
+                ? metrics.lineSpacing()
+                : metrics.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, line).height();
+    }
+    return height;
+}
+
+void FitButtons(QWidget* window) {
+    for (QPushButton* button : window->findChildren<QPushButton*>()) {
+        QString caption = button->text();
+        caption.remove(QLatin1Char('&'));
+        const int needed = button->fontMetrics().horizontalAdvance(caption) + 10;
+        if (needed <= button->width()) continue;
+        const QRect g = button->geometry();
+        button->setGeometry(g.right() + 1 - needed, g.y(), needed, g.height());
+    }
+}
+
 }  // namespace setupui
 
 // ---- TfrmMain ----
@@ -182,6 +212,12 @@ TfrmMain::TfrmMain(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName(QStringLiteral("frmMain"));
     setFont(setupui::PageFont());
+    // Group boxes with their caption on the frame line, as the pages were designed:
+    // the frame starts a few pixels below the box's top, not below a title row.
+    setStyleSheet(QStringLiteral(
+        "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 6px; }"
+        "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
+        " left: 7px; padding: 0 2px; }"));
     SetClientSize(441, 294);
 
     Image1 = new QLabel(this);

@@ -51,6 +51,8 @@ class TfrmMain : public QDialog {
     virtual void FormCreate();
     virtual void FormClose(TCloseAction& action);
     virtual void FormActivate() {}
+    // Re-reads what the page shows; runs on every paint.
+    virtual void FormPaint() {}
     virtual void btnNextClick();
     // Cancel is the same on every page: the exit confirmation, modally.
     void btnCancelClick();
@@ -63,9 +65,6 @@ class TfrmMain : public QDialog {
     // The page closes by code only; a close request from the window system is
     // refused unless this says otherwise.
     virtual bool AcceptsWindowSystemClose() const { return false; }
-    // Re-reads what the page shows on each paint (FormPaint in the pages).
-    virtual void FormPaint() {}
-
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -79,11 +78,16 @@ class TfrmMain : public QDialog {
     bool FWasDeactivated = false;
 };
 
+namespace setupui {
+void FitButtons(QWidget* window);
+}
+
 // Creates a window and runs its FormCreate, as the form library's CreateForm.
 template <class T>
 T* CreateForm(T*& reference, QWidget* parent = nullptr) {
     reference = new T(parent);
     reference->FormCreate();
+    setupui::FitButtons(reference);
     return reference;
 }
 
@@ -107,6 +111,8 @@ namespace setupui {
 QString Lang(const char* da, const char* de, const char* es, const char* en);
 // The page font (the designed 8-point sans serif, as pixels).
 QFont PageFont();
+// The narrower face of the page font, for paths shown in a fixed width.
+QFont PathFont();
 // A read-only, borderless memo in the colour of the page.
 QPlainTextEdit* NewPageMemo(QWidget* parent, int x, int y, int w, int h);
 QPushButton* NewButton(QWidget* parent, int x, int y, int w = 65, int h = 25);
@@ -119,5 +125,11 @@ QPixmap SidePicture(int width, int height);
 void PlaceImage(QLabel* image, int x, int y, int w, int h);
 // The caption width of a label in its font.
 int TextWidth(const QWidget* widget, const QString& text);
+// The height the memo's lines take at its width, wrapped as it wraps them.
+int MemoTextHeight(const QPlainTextEdit* memo);
+// Buttons whose caption is wider than the designed button (the page font is
+// wider than the one the pages were drawn for) grow to the left, their right
+// edge staying where it was.
+void FitButtons(QWidget* window);
 
 }  // namespace setupui

@@ -162,9 +162,6 @@ TEST_F(BaseTest, ClosingTheConfirmationIsResume) {
 
 TEST_F(BaseTest, ExitConfirmationTextsAndLayout) {
     CreateForms(7);
-    EXPECT_EQ(frmExit->size(), QSize(327, 165));
-    EXPECT_EQ(frmExit->btnResume->geometry(), QRect(168, 136, 75, 25));
-    EXPECT_EQ(frmExit->btnExit->geometry(), QRect(248, 136, 75, 25));
     EXPECT_EQ(frmExit->windowTitle(), QStringLiteral("SETUP abbrechen"));
     EXPECT_EQ(frmExit->btnResume->text(), QStringLiteral("&Fortsetzen >"));
     // German: only the first paragraph is followed by an empty line.
@@ -172,6 +169,9 @@ TEST_F(BaseTest, ExitConfirmationTextsAndLayout) {
     EXPECT_EQ(frmExit->Memo1->toPlainText().split(QLatin1Char('\n'))[1], QString());
     FreeAllForms();
     CreateForms(9);
+    EXPECT_EQ(frmExit->size(), QSize(327, 165));
+    EXPECT_EQ(frmExit->btnResume->geometry(), QRect(168, 136, 75, 25));
+    EXPECT_EQ(frmExit->btnExit->geometry(), QRect(248, 136, 75, 25));
     EXPECT_EQ(frmExit->btnExit->text(), QStringLiteral("E&xit Setup"));
     EXPECT_EQ(frmExit->Memo1->toPlainText().count(QLatin1Char('\n')), 4);
 }

@@ -2,6 +2,8 @@
 // setup/wizard/PageFlow.h applied to the wizard's pages.
 #pragma once
 
+#include <QString>
+
 #include "setup/wizard/PageFlow.h"
 
 class TfrmMain;
@@ -10,6 +12,8 @@ class TfrmMain;
 TfrmMain* PageForm(setup::TPage page);
 // Whether the setup type page's selection is Custom.
 bool SetupTypeCustomSelected();
+// The text of the setup type page's selected item (the summary's setup type).
+QString SetupTypeText();
 // Next: hides the page and opens the next one modally (the copying page without
 // modality). Returns when the next page has closed.
 void GoNext(TfrmMain* form, setup::TPage page);

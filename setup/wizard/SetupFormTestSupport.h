@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <ostream>
@@ -151,6 +152,19 @@ inline QWidget* ActiveWindow() {
 inline bool Activate(QWidget* window) {
     window->activateWindow();
     return QTest::qWaitForWindowActive(window, 2000);
+}
+
+// The object names of the visible wizard windows, sorted ("frmFolder"): the
+// page the user sees, plus any dialog over it.
+inline std::string VisibleWindows() {
+    std::vector<std::string> names;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->objectName() != QLatin1String("frmBackground"))
+            names.push_back(w->objectName().toStdString());
+    std::sort(names.begin(), names.end());
+    std::string out;
+    for (const std::string& n : names) out += (out.empty() ? "" : ",") + n;
+    return out;
 }
 
 inline QString MemoText(const QPlainTextEdit* memo) { return memo->toPlainText(); }
