@@ -22,6 +22,7 @@
 #include "setup/install/ShellOBJ.h"
 #include "setup/testsupport/SetupFixture.h"
 #include "setup/uninst/Uninstall.h"
+#include "setup/wizard/TargetDirectory.h"
 
 namespace fs = std::filesystem;
 
