@@ -293,6 +293,10 @@ std::string ConfirmCaption(int language) {
     return Text(language, "Afinstallation", "Deinstallation", "Desinstalación", "Uninstall");
 }
 
+std::string YesText(int language) { return Text(language, "&Ja", "&Ja", "&Sí", "&Yes"); }
+
+std::string NoText(int language) { return Text(language, "&Nej", "&Nein", "&No", "&No"); }
+
 std::string ConfirmText(int language, const Installation& inst) {
     const std::string dir = AnsiToUtf8(inst.installDir);
     return Text(language, "Vil du fjerne krydsordsprogrammerne fra ",
