@@ -186,7 +186,11 @@ TEST_F(FlowTest, SummaryListsTheSettingsAndNextShowsTheCopyingPage) {
     bool copyingShown = false;
     EXPECT_TRUE(RunModal([] { frmStartCopying->ShowModal(); }, {[&] {
                              frmStartCopying->btnNext->click();
-                             copyingShown = VisibleWindows() == "frmCopyingFiles";
+                             // No medium beside the test program: the run shows the
+                             // copying page, stops at its first copy and ends setup.
+                             copyingShown = frmCopyingFiles->InstallStarted() &&
+                                            !dialogs.shown.empty() &&
+                                            dialogs.shown.back().caption == "Warnung";
                              ApplicationTerminate();
                          }}));
     EXPECT_TRUE(copyingShown);
