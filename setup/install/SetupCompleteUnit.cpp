@@ -3,6 +3,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "setup/install/FinishingStep.h"
+#include "setup/install/InstallRun.h"
+#include "setup/wizard/SetupCommon.h"
 #include "setup/wizard/SetupState.h"
 
 TfrmComplete* frmComplete = nullptr;
@@ -79,9 +82,15 @@ void TfrmComplete::FormClose(TCloseAction& action) {
     Finish();
 }
 
-// The finishing step runs once, by Finish or by closing the window.
+// The finishing step runs once, by Finish or by closing the window: the program
+// ends, and on its way out starts the installers of the components this
+// computer lacks (at most two, none on a complete system).
 void TfrmComplete::Finish() {
     if (FFinished) return;
     FFinished = true;
     ApplicationTerminate();
+    const setup::SystemComponents system{setup::HtmAssociated(), setup::ChmAssociated(),
+                                         setup::DcomEnabled(), setup::IsWindows95()};
+    setup::StartFinishingCommands(setup::FinishingCommands(
+        system, setup::SetupState.SetupLanguage, setup::IeSetupDir, setup::HtmlHelpUpdateDir));
 }

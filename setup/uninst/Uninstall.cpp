@@ -16,6 +16,7 @@
 #include "platform/Registry.h"
 #include "platform/ShellLink.h"
 #include "platform/Text.h"
+#include "setup/install/Manifest.h"
 #include "shared/ComRegUnit.h"
 
 namespace uninst {
@@ -28,7 +29,7 @@ using platform::AnsiToUtf8;
 constexpr const char* kUninstallKey =
     "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\UnInstall\\CrossWord Zemble";
 // The companions' class keys, as the installation writes them.
-constexpr const char* kCompanionClassKeys[] = {"Zemble.CrosswordBuilder", "Zemble.CrosswordDrawer"};
+constexpr const char* kCompanionClassKeys[] = {setup::BuilderProgId, setup::DrawerProgId};
 // A log is a list of paths; anything larger is not one the setup wrote.
 constexpr size_t kMaxLogBytes = 16u << 20;
 // The report lists at most this many files the user added.
@@ -266,7 +267,9 @@ Report Uninstall(const Installation& inst) {
             report.kept.push_back("...");
             break;
         }
-        report.kept.push_back(it->path().string() + ": not installed by setup, kept");
+        const auto win = platform::HostToWindows(it->path().string());
+        report.kept.push_back((win ? AnsiToUtf8(*win) : it->path().string()) +
+                              ": not installed by setup, kept");
     }
     return report;
 }
@@ -289,6 +292,10 @@ int UninstallLanguage() {
 std::string ConfirmCaption(int language) {
     return Text(language, "Afinstallation", "Deinstallation", "Desinstalación", "Uninstall");
 }
+
+std::string YesText(int language) { return Text(language, "&Ja", "&Ja", "&Sí", "&Yes"); }
+
+std::string NoText(int language) { return Text(language, "&Nej", "&Nein", "&No", "&No"); }
 
 std::string ConfirmText(int language, const Installation& inst) {
     const std::string dir = AnsiToUtf8(inst.installDir);
@@ -318,6 +325,10 @@ std::string ReportSummary(int language, const Report& report) {
                  " items removed, ") +
             std::to_string(report.kept.size()) +
             Text(language, " beholdt.", " behalten.", " conservados.", " kept.");
+    // What stays matters most to the user: the first of it right here.
+    constexpr size_t kShown = 8;
+    for (size_t i = 0; i < report.kept.size() && i < kShown; ++i) text += "\n" + report.kept[i];
+    if (report.kept.size() > kShown) text += "\n...";
     return text;
 }
 

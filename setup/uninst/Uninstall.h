@@ -49,6 +49,10 @@ int UninstallLanguage();
 
 // The texts of the two message boxes, in UTF-8.
 std::string ConfirmCaption(int language);
+// The two buttons of the question, with their mnemonics: &Yes/&No, &Ja/&Nej,
+// &Ja/&Nein, &Sí/&No.
+std::string YesText(int language);
+std::string NoText(int language);
 std::string ConfirmText(int language, const Installation& installation);
 std::string NothingToRemoveText(int language, const std::string& ownDir);
 std::string ReportSummary(int language, const Report& report);

@@ -3,6 +3,7 @@
 // The report also goes to standard output.
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QString>
 #include <cstdio>
 
@@ -38,10 +39,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!silent) {
-        const auto answer = QMessageBox::question(
-            nullptr, caption, QString::fromStdString(uninst::ConfirmText(language, installation)),
-            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-        if (answer != QMessageBox::Yes) return 2;
+        QMessageBox ask(QMessageBox::Question, caption,
+                        QString::fromStdString(uninst::ConfirmText(language, installation)),
+                        QMessageBox::Yes | QMessageBox::No);
+        // The buttons speak the installation's language too; No stays the default.
+        ask.button(QMessageBox::Yes)->setText(QString::fromStdString(uninst::YesText(language)));
+        ask.button(QMessageBox::No)->setText(QString::fromStdString(uninst::NoText(language)));
+        ask.setDefaultButton(QMessageBox::No);
+        if (ask.exec() != QMessageBox::Yes) return 2;
     }
 
     const uninst::Report report = uninst::Uninstall(installation);
