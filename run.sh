@@ -4,9 +4,20 @@
 #
 #   ./run.sh            start the solver window
 #   ./run.sh MASK       search MASK on the command line instead (tarvix-search)
+#   ./run.sh setup [en|da|de|es]
+#                       build the edition's installation medium under the build
+#                       folder (build-release/medium-EDITION) and start its setup
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps
+
+if [ "${1:-}" = setup ]; then
+  edition="${2:-en}"
+  case "$edition" in en|da|de|es) ;; *) echo "usage: ./run.sh setup [en|da|de|es]" >&2; exit 2 ;; esac
+  medium="$PWD/build-release/medium-$edition"
+  BUILD_DIR="$PWD/build-release" ./scripts/build-medium "$edition" "$medium"
+  exec "$medium/Setup.exe"
+fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
