@@ -5,29 +5,22 @@
 #   ./run.sh            start the solver window
 #   ./run.sh MASK       search MASK on the command line instead (tarvix-search)
 #   ./run.sh setup [en|da|de|es]
-#                       start the installation wizard of one edition (English by default)
+#                       build the edition's installation medium under the build
+#                       folder (build-release/medium-EDITION) and start its setup
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps
 
+if [ "${1:-}" = setup ]; then
+  edition="${2:-en}"
+  case "$edition" in en|da|de|es) ;; *) echo "usage: ./run.sh setup [en|da|de|es]" >&2; exit 2 ;; esac
+  medium="$PWD/build-release/medium-$edition"
+  BUILD_DIR="$PWD/build-release" ./scripts/build-medium "$edition" "$medium"
+  exec "$medium/Setup.exe"
+fi
+
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-
-if [ "${1:-}" = "setup" ]; then
-  case "${2:-en}" in
-    en) edition=setup ;;
-    da) edition=setup-da ;;
-    de) edition=setup-de ;;
-    es) edition=setup-es ;;
-    *) echo "usage: ./run.sh setup [en|da|de|es]" >&2; exit 2 ;;
-  esac
-  cmake --build build-release -j "$jobs" --target "$edition"
-  if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ "${QT_QPA_PLATFORM:-}" = "" ]; then
-    echo "The setup is a window: it needs a display." >&2
-    exit 1
-  fi
-  exec "build-release/bin/$edition"
-fi
 cmake --build build-release -j "$jobs" --target tarvix tarvix-search mkdict reg
 bin="$PWD/build-release/bin"
 

@@ -212,12 +212,24 @@ bool DirectoryExists(std::string_view path) {
     return host && StatHost(*host, st) && S_ISDIR(st.st_mode);
 }
 
+namespace {
+bool CopyFileImpl(std::string_view source, std::string_view target, bool failIfExists,
+                  const CopyProgressRoutine& progress, bool flush, uint32_t* attributes);
+}  // namespace
+
 bool CopyFile(std::string_view source, std::string_view target, bool failIfExists) {
-    return CopyFileEx(source, target, failIfExists, {});
+    return CopyFileImpl(source, target, failIfExists, {}, true, nullptr);
 }
 
 bool CopyFileEx(std::string_view source, std::string_view target, bool failIfExists,
-                const CopyProgressRoutine& progress) {
+                const CopyProgressRoutine& progress, uint32_t* attributes) {
+    return CopyFileImpl(source, target, failIfExists, progress, false, attributes);
+}
+
+namespace {
+
+bool CopyFileImpl(std::string_view source, std::string_view target, bool failIfExists,
+                  const CopyProgressRoutine& progress, bool flush, uint32_t* attributes) {
     const auto src = WindowsToHost(source);
     const auto dst = WindowsToHost(target);
     if (!src || !dst) return false;
@@ -272,7 +284,11 @@ bool CopyFileEx(std::string_view source, std::string_view target, bool failIfExi
     const struct timespec times[2] = {srcSt.st_atim, srcSt.st_mtim};
     ok = ok && fchmod(out, srcSt.st_mode & 0777) == 0;
     futimens(out, times);  // keeping the time is a courtesy; a failure is not an error
-    ok = ok && fsync(out) == 0;
+    ok = ok && (!flush || fsync(out) == 0);
+    // The new file has the source's permission bits under the target's name.
+    struct stat made = srcSt;
+    made.st_mode = S_IFREG | (srcSt.st_mode & 0777);
+    const uint32_t newAttributes = AttributesOf(made, BaseName(*dst));
     ok = close(out) == 0 && ok;
     close(in);
     if (ok) {
@@ -280,6 +296,7 @@ bool CopyFileEx(std::string_view source, std::string_view target, bool failIfExi
             // link() refuses an existing name, so a target made meanwhile survives.
             if (link(temp.c_str(), dst->c_str()) == 0) {
                 unlink(temp.c_str());
+                if (attributes) *attributes = newAttributes;
                 return true;
             }
             if (errno == EEXIST) {
@@ -293,8 +310,11 @@ bool CopyFileEx(std::string_view source, std::string_view target, bool failIfExi
         }
     }
     if (!ok) unlink(temp.c_str());
+    if (ok && attributes) *attributes = newAttributes;
     return ok;
 }
+
+}  // namespace
 
 void SetFileFaults(FileFaults* faults) { gFaults = faults; }
 

@@ -45,9 +45,14 @@ bool CopyFile(std::string_view source, std::string_view target, bool failIfExist
 // while a long file is copied. A handler must not throw.
 using CopyProgressRoutine = std::function<void(uint64_t copied, uint64_t total)>;
 // CopyFile with a progress routine (CopyFileEx). The contents travel through the
-// kernel (copy_file_range, else sendfile, else read and write).
+// kernel (copy_file_range, else sendfile, else read and write). Unlike CopyFile it
+// does not wait for the data to reach the disk: an installation copies hundreds of
+// megabytes, and the rename already keeps an interrupted copy from appearing under
+// the real name; flushing is left to the file system, as cp leaves it.
+// attributes, when given, receives the new file's attributes (as GetFileAttributes
+// would report them) so that a caller need not look the target up again.
 bool CopyFileEx(std::string_view source, std::string_view target, bool failIfExists,
-                const CopyProgressRoutine& progress);
+                const CopyProgressRoutine& progress, uint32_t* attributes = nullptr);
 
 bool DeleteFile(std::string_view path);
 // CreateDirectory: one level; false when it exists or the parent is missing.

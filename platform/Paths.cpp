@@ -8,6 +8,8 @@
 
 #include <cctype>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <vector>
 
 #include "platform/Prefix.h"
@@ -104,9 +106,36 @@ std::vector<std::pair<char, std::string>> DriveLinks() {
 // Host directory a drive link stands for: its target, resolved when it exists
 // (so z: gives "/"), else the link itself.
 std::string LinkTarget(const std::string& link) {
+    // Every path translation resolves its drive: an installation translates
+    // thousands of paths, so the resolution is kept while the link itself (its
+    // inode and change time) stays the same.
+    struct Resolved {
+        ino_t inode;
+        struct timespec changed;
+        std::string target;
+    };
+    static std::mutex lock;
+    static std::map<std::string, Resolved> cache;
+    struct stat st;
+    const bool linkExists = lstat(link.c_str(), &st) == 0;
+    if (linkExists) {
+        std::lock_guard<std::mutex> guard(lock);
+        const auto it = cache.find(link);
+        if (it != cache.end() && it->second.inode == st.st_ino &&
+            it->second.changed.tv_sec == st.st_ctim.tv_sec &&
+            it->second.changed.tv_nsec == st.st_ctim.tv_nsec) {
+            struct stat target;
+            // A target that went away resolves afresh (to the link itself).
+            if (stat(it->second.target.c_str(), &target) == 0) return it->second.target;
+        }
+    }
     if (char* real = realpath(link.c_str(), nullptr)) {
         std::string out = real;
         free(real);
+        if (linkExists) {
+            std::lock_guard<std::mutex> guard(lock);
+            cache[link] = {st.st_ino, st.st_ctim, out};
+        }
         return out;
     }
     return link;

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 #include <filesystem>
 
@@ -17,8 +19,12 @@
 #include "setup/install/DesktopSteps.h"
 #include "setup/install/SetupCompleteUnit.h"
 #include "setup/testsupport/SetupFixture.h"
+#include "setup/wizard/CustomSetupUnit.h"
+#include "setup/wizard/DestinationUnit.h"
+#include "setup/wizard/FolderUnit.h"
 #include "setup/wizard/SetupFormTestSupport.h"
-#include "setup/wizard/TargetDirectory.h"
+#include "setup/wizard/SetupTypeUnit.h"
+#include "setup/wizard/StartCopyingUnit.h"
 #include "shared/ComRegUnit.h"
 
 namespace fs = std::filesystem;
@@ -26,41 +32,70 @@ using namespace setuptest;
 
 namespace {
 
-struct Choice {
+// Drives the nested modal pages by polling: each step waits until its window is
+// the one the user sees, then acts. The run paints (and so lets timers fire)
+// while it copies, so a step never assumes that its window is already up.
+class PageWalker : public QObject {
+  public:
+    struct Step {
+        QWidget* const* window;  // the page the step waits for
+        std::function<void()> act;
+    };
+    explicit PageWalker(std::vector<Step> steps) : FSteps(std::move(steps)) {}
+
+    // Runs start (which opens the first page modally) and returns the steps done.
+    size_t Run(const std::function<void()>& start) {
+        Schedule();
+        start();
+        return FNext;
+    }
+
+  private:
+    void Schedule() {
+        QTimer::singleShot(5, this, [this] { Poll(); });
+    }
+    void Poll() {
+        if (FNext >= FSteps.size()) return;
+        QWidget* window = *FSteps[FNext].window;
+        if (!window || !window->isVisible() || QApplication::activeModalWidget() != window) {
+            if (++FPolls < 4000)
+                Schedule();
+            else
+                ApplicationTerminate();  // stuck: end the pages so that the test reports
+            return;
+        }
+        const auto act = FSteps[FNext++].act;
+        Schedule();
+        act();
+    }
+
+    std::vector<Step> FSteps;
+    size_t FNext = 0;
+    int FPolls = 0;
+};
+
+template <class T>
+QWidget* const* Page(T*& form) {
+    return reinterpret_cast<QWidget* const*>(&form);
+}
+
+struct Walk {
     const char* name;
     int edition;
-    bool suite;  // the German edition's three programs
-    int builderLanguage, drawerLanguage, helpLanguage;
-    bool compactSolver;
-    const char* folder;  // the program folder page's default
+    int setupType;  // German edition: 0 Typical, 1 Custom, 2 Compact
     const char* solverExe;
 };
 
 class CopyingFilesTest : public SetupFormTest {
   protected:
-    // The choices as the pages leave them in SetupState before the summary page's Next.
-    void Choose(const Choice& c) {
-        CreateForms(c.edition);
-        auto& s = setup::SetupState;
-        s.InstallSolver = true;
-        s.InstallBuilder = s.InstallDrawer = c.suite;
-        s.CompactSolver = c.compactSolver;
-        s.SolverMainLanguage = s.SolverDictionaryLanguage = c.edition;
-        s.SolverHelpLanguage = c.helpLanguage;
-        s.BuilderLanguage = c.builderLanguage;
-        s.DrawerLanguage = c.drawerLanguage;
-        s.TargetDrive = 'C';
-        s.TargetBaseDir = "C:\\Program Files\\";
-        s.TargetFolder = "Crossword";
-        s.ProgramFolder = platform::Utf8ToAnsi(c.folder);
-        s.StartMenuProgramsDir =
-            platform::IncludeTrailingBackslash(setup::GetStartMenuProgramsDir());
-
+    void Prepare(int edition) {
+        CreateForms(edition);
         const std::string medium = prefix.Scratch() + "/cd";
-        BuildFixtureMedium(c.edition, medium, std::string(ZEMBLE_BIN_DIR) + "/tarvix");
+        BuildFixtureMedium(edition, medium, std::string(ZEMBLE_BIN_DIR) + "/tarvix");
         fs::create_directory_symlink(medium, platform::PrefixDir() + "/dosdevices/d:");
         SetInstallSourceDir("D:\\");
         SetSystem(true);
+        setup::SetupState.TargetDrive = 'C';
     }
 
     void TearDown() override {
@@ -68,22 +103,30 @@ class CopyingFilesTest : public SetupFormTest {
         SetupFormTest::TearDown();
     }
 
-    // The summary page's Next: the copying page appears without modality and its
-    // activation installs; Finish on the completion page ends the program.
-    void Install() {
-        // The run paints while it copies, so a timer may fire before the completion
-        // page is up: Finish is pressed once that page shows.
-        bool completed = false;
-        QTimer finish;
-        QObject::connect(&finish, &QTimer::timeout, [&] {
-            if (completed || !frmComplete->isVisible()) return;
-            completed = true;
-            frmComplete->btnNext->click();
-        });
-        finish.start(5);
-        frmCopyingFiles->ShowAgain();
-        finish.stop();
-        EXPECT_TRUE(completed);
+    // From the welcome page to the completion page's Finish, by the pages' buttons.
+    void WalkAndInstall(const Walk& w) {
+        std::vector<PageWalker::Step> steps = {{Page(frmMain), [] { frmMain->btnNext->click(); }}};
+        if (w.edition == 7) {
+            steps.push_back({Page(frmSetupType), [w] {
+                                 frmSetupType->rgSetupType->Button(w.setupType)->click();
+                                 frmSetupType->btnNext->click();
+                             }});
+            if (w.setupType == 1)
+                steps.push_back({Page(frmCustomSetup), [] {
+                                     // All three programs, the companions in other languages.
+                                     frmCustomSetup->cdMainLanguageGenerator->setCurrentIndex(1);
+                                     frmCustomSetup->cdMainLanguageDrawer->setCurrentIndex(2);
+                                     frmCustomSetup->cbOnlineHelpLanguageSolver->setCurrentIndex(3);
+                                     frmCustomSetup->btnNext->click();
+                                 }});
+        } else {
+            steps.push_back({Page(frmDestination), [] { frmDestination->btnNext->click(); }});
+        }
+        steps.push_back({Page(frmFolder), [] { frmFolder->btnNext->click(); }});
+        steps.push_back({Page(frmStartCopying), [] { frmStartCopying->btnNext->click(); }});
+        steps.push_back({Page(frmComplete), [] { frmComplete->btnNext->click(); }});
+        PageWalker walker(steps);
+        EXPECT_EQ(walker.Run([] { frmMain->ShowModal(); }), steps.size());
         EXPECT_GE(terminations, 1);
     }
 
@@ -92,30 +135,33 @@ class CopyingFilesTest : public SetupFormTest {
     testsupport::TempXdg xdg;
 };
 
-const Choice kChoices[] = {
-    {"English", 9, false, 9, 9, 9, false, "Crossword", "tarvix.exe"},
-    {"Danish", 6, false, 6, 6, 6, false, "Deriz iz Iviza", "tarvix.exe"},
-    {"Spanish", 10, false, 10, 10, 10, false, "Crucigrama", "Revodazo.exe"},
-    {"GermanTypical", 7, true, 7, 7, 7, false, "Rätsel", "tarvix.exe"},
-    {"GermanCustom", 7, true, 6, 10, 9, false, "Rätsel", "tarvix.exe"},
-    {"EnglishCompact", 9, false, 9, 9, 9, true, "Crossword", "tarvix.exe"},
+const Walk kWalks[] = {
+    {"English", 9, 0, "tarvix.exe"},      {"Danish", 6, 0, "tarvix.exe"},
+    {"Spanish", 10, 0, "Revodazo.exe"},   {"GermanTypical", 7, 0, "tarvix.exe"},
+    {"GermanCustom", 7, 1, "tarvix.exe"}, {"GermanCompact", 7, 2, "tarvix.exe"},
 };
 
 }  // namespace
 
-class CopyingFilesEdition : public CopyingFilesTest,
-                            public ::testing::WithParamInterface<Choice> {};
+class CopyingFilesEdition : public CopyingFilesTest, public ::testing::WithParamInterface<Walk> {};
 
-TEST_P(CopyingFilesEdition, InstallsTheManifestAndTheSolverFindsWords) {
-    const Choice& c = GetParam();
-    Choose(c);
-    Install();
+TEST_P(CopyingFilesEdition, WalkedInstallationMatchesTheManifestAndTheSolverFindsWords) {
+    const Walk& w = GetParam();
+    Prepare(w.edition);
+    WalkAndInstall(w);
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown.front().text;
     EXPECT_EQ(frmCopyingFiles->ProgressBar1->value(), 100);
+    const auto& s = setup::SetupState;
+    if (w.edition == 7) {
+        EXPECT_TRUE(s.InstallSolver && s.InstallBuilder && s.InstallDrawer);
+        EXPECT_EQ(s.CompactSolver, w.setupType == 2);
+        if (w.setupType == 1) {
+            EXPECT_FALSE(s.BuilderLanguage == 7 && s.DrawerLanguage == 7);
+        }
+    }
 
     // The tree holds exactly the manifest's files for these choices and the log.
-    const auto& s = setup::SetupState;
-    const std::string target = "C:\\Program Files\\Crossword\\";
+    const std::string target = frmCopyingFiles->Run().Folders().TargetDir;
     std::vector<std::string> expected = {"UnInst.inf"};
     for (const auto& file : ExpectedInstalledFiles(s, "D:\\")) {
         std::string rel = platform::AnsiToUtf8(file.substr(target.size()));
@@ -131,9 +177,9 @@ TEST_P(CopyingFilesEdition, InstallsTheManifestAndTheSolverFindsWords) {
     EXPECT_TRUE(fs::is_regular_file(
         Host(setup::SolverProgramShortcut(s, frmCopyingFiles->Run().Folders(), group).linkFile)));
 
-    // The installed solver is the build's, under the manifest's name, and runs.
+    // The installed solver is the build's, under the manifest's name.
     const std::string solverDir = Host(target + "Tarvix");
-    const std::string solver = solverDir + "/" + c.solverExe;
+    const std::string solver = solverDir + "/" + w.solverExe;
     EXPECT_EQ(fs::file_size(solver), fs::file_size(std::string(ZEMBLE_BIN_DIR) + "/tarvix"));
     EXPECT_NE(fs::status(solver).permissions() & fs::perms::owner_exec, fs::perms::none);
     // Its search, beside it, opens the dictionary the setup chose: beside itself,
@@ -145,11 +191,16 @@ TEST_P(CopyingFilesEdition, InstallsTheManifestAndTheSolverFindsWords) {
     EXPECT_EQ(shared::ReadProductString("Tarvix", "InstallDir", "Path"), "D:\\");
 }
 
-INSTANTIATE_TEST_SUITE_P(Editions, CopyingFilesEdition, ::testing::ValuesIn(kChoices),
+INSTANTIATE_TEST_SUITE_P(Editions, CopyingFilesEdition, ::testing::ValuesIn(kWalks),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CopyingFilesTest, ACopyErrorEndsTheProgramAtOnceAndLaterActivationsDoNothing) {
-    Choose(kChoices[0]);
+    Prepare(9);
+    auto& s = setup::SetupState;
+    s.InstallBuilder = s.InstallDrawer = false;
+    s.SolverMainLanguage = s.SolverHelpLanguage = s.SolverDictionaryLanguage = 9;
+    s.TargetBaseDir = "C:\\Program Files\\";
+    s.TargetFolder = "Crossword";
     fs::remove(prefix.Scratch() + "/cd/Tarvix.chm");
     frmCopyingFiles->FormActivate();
     ASSERT_EQ(dialogs.shown.size(), 1u);

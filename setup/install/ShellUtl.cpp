@@ -44,11 +44,12 @@ void TextLog::Close() {
 
 bool CopyOneFile(TextLog& log, std::string_view source, std::string_view target, bool failIfExists,
                  bool logIt, const platform::CopyProgressRoutine& progress) {
-    if (!platform::CopyFileEx(source, target, failIfExists, progress)) return false;
-    const uint32_t attrs = platform::GetFileAttributes(target);
-    if (attrs != platform::kInvalidFileAttributes)
-        platform::SetFileAttributes(
-            target, attrs & ~uint32_t{platform::kAttrReadOnly | platform::kAttrArchive});
+    uint32_t attrs = 0;
+    if (!platform::CopyFileEx(source, target, failIfExists, progress, &attrs)) return false;
+    // Files from the medium are read-only; installed they must be writable. The
+    // copy reports its attributes, so a writable file costs no second look-up.
+    const uint32_t clear = platform::kAttrReadOnly | platform::kAttrArchive;
+    if (attrs & clear) platform::SetFileAttributes(target, attrs & ~clear);
     if (logIt) log.WriteLine(target);
     return true;
 }
