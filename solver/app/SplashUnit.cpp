@@ -1,12 +1,15 @@
 #include "solver/app/SplashUnit.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QSvgRenderer>
+#include <QThread>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 
@@ -15,6 +18,9 @@
 QPointer<TfrmSplash> frmSplash;
 
 namespace {
+
+// How long the start-up splash waits for the window manager to show it.
+constexpr qint64 kMapWaitMs = 1000;
 
 struct SplashTexts {
     const char* title;
@@ -161,8 +167,16 @@ void ShowSplash(bool withButton, bool modal) {
     splash->show();
     splash->raise();
     // Painted now: the program goes on building its windows without looking at
-    // its event queue.
-    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // its event queue. A window manager maps the window some time after show(),
+    // and a window painted before that stays black until the main window is
+    // up, so wait (briefly) for it to be on screen.
+    QElapsedTimer waited;
+    waited.start();
+    do {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (splash->windowHandle() && splash->windowHandle()->isExposed()) break;
+        QThread::msleep(5);
+    } while (waited.elapsed() < kMapWaitMs);
     splash->repaint();
 }
 
