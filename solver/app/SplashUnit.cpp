@@ -100,7 +100,6 @@ TfrmSplash::TfrmSplash(QWidget* parent)
     {
         QFont f = Label1->font();
         f.setPixelSize(11);
-        f.setBold(true);
         Label1->setFont(f);
         QPalette pal = Label1->palette();
         pal.setColor(QPalette::WindowText, Qt::black);

@@ -106,6 +106,11 @@ TEST_F(SplashAndWelcome, TheSplashTextsFollowTheMainLanguage) {
         EXPECT_EQ(splash.Label4->text(), QString::fromUtf8(c.notice2));
         EXPECT_EQ(splash.Button1->text(), QString::fromUtf8(c.ok));
     }
+    // The title is a plain black 11-pixel label, and its width counts as such.
+    TfrmSplash splash;
+    EXPECT_EQ(splash.Label1->font().pixelSize(), 11);
+    EXPECT_FALSE(splash.Label1->font().bold());
+    EXPECT_EQ(splash.Label1->palette().color(QPalette::WindowText), QColor(Qt::black));
 }
 
 TEST_F(SplashAndWelcome, TheWidestLabelSetsTheWidthAndTheButtonTheHeight) {
