@@ -236,6 +236,26 @@ TEST_F(SplashAndWelcome, TheLessonInEachLanguageWithItsExampleInBold) {
         QStringLiteral("In the box above, write the letters of the word you are looking for."));
 }
 
+TEST_F(SplashAndWelcome, TheKeyboardScrollsTheSpanishLesson) {
+    UseLanguage(10);
+    TfrmWelcome welcome(nullptr);
+    welcome.show();
+    QApplication::setActiveWindow(&welcome);
+    ASSERT_EQ(welcome.focusWidget(), welcome.btnCancel);
+    QScrollBar* bar = welcome.RichEdit1->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    // Tab from OK comes round to the lesson; the keys move through it there.
+    for (int i = 0; i < 4 && welcome.focusWidget() != welcome.RichEdit1; ++i)
+        QTest::keyClick(welcome.focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(welcome.focusWidget(), welcome.RichEdit1);
+    QTest::keyClick(welcome.RichEdit1, Qt::Key_PageDown);
+    QTest::keyClick(welcome.RichEdit1, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    // Escape still closes the window from the lesson.
+    QTest::keyClick(welcome.RichEdit1, Qt::Key_Escape);
+    EXPECT_FALSE(welcome.isVisible());
+}
+
 TEST_F(SplashAndWelcome, EveryWayOutHonoursTheCheckBox) {
     TfrmMain& w = OpenWithDictionary();
     enum Way { Ok, MoreHelp, Escape, CloseBox };

@@ -108,7 +108,9 @@ TfrmWelcome::TfrmWelcome(TfrmMain* main, QWidget* parent)
     RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
     RichEdit1->setGeometry(8, 8, 521, 153);
     RichEdit1->setReadOnly(true);
-    RichEdit1->setFocusPolicy(Qt::NoFocus);
+    // Reached with Tab, so that the keys scroll a lesson longer than the box (Spanish).
+    RichEdit1->setFocusPolicy(Qt::StrongFocus);
+    RichEdit1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     {
         QPalette p = RichEdit1->palette();
         p.setColor(QPalette::Base, p.color(QPalette::Button));
