@@ -76,6 +76,13 @@ TfrmSplash::TfrmSplash(QWidget* parent)
     setObjectName(QStringLiteral("frmSplash"));
     // Closing frees the window (OK, the close box, the end of a modal showing).
     setAttribute(Qt::WA_DeleteOnClose);
+    // The window's own texts are 11 pixels high like its title, which would
+    // otherwise read smaller than the version and notice under it.
+    {
+        QFont f = font();
+        f.setPixelSize(11);
+        setFont(f);
+    }
 
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
