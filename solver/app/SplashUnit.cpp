@@ -156,15 +156,19 @@ void TfrmSplash::FitToTexts(bool withButton) {
 
 void TfrmSplash::Button1Click() { close(); }
 
+void CentreOnScreen(QWidget& window) {
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        window.move(area.center() - QPoint(window.width() / 2, window.height() / 2));
+    }
+}
+
 void ShowSplash(bool withButton, bool modal) {
     auto* splash = new TfrmSplash(nullptr);
     frmSplash = splash;
     splash->SetTexts(shared::GetMainLanguage());
     splash->FitToTexts(withButton);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        splash->move(area.center() - QPoint(splash->width() / 2, splash->height() / 2));
-    }
+    CentreOnScreen(*splash);
     if (modal) {
         splash->exec();
         CloseSplash();

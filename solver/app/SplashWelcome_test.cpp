@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSet>
 #include <QTest>
@@ -254,6 +255,18 @@ TEST_F(SplashAndWelcome, TheKeyboardScrollsTheSpanishLesson) {
     // Escape still closes the window from the lesson.
     QTest::keyClick(welcome.RichEdit1, Qt::Key_Escape);
     EXPECT_FALSE(welcome.isVisible());
+}
+
+TEST_F(SplashAndWelcome, TheQuickStartWindowOpensInTheMiddleOfTheScreen) {
+    TfrmMain& w = OpenWithDictionary();
+    w.setGeometry(0, 0, 300, 200);  // a main window off the screen's middle
+    TfrmWelcome welcome(&w, &w);
+    WhenModalOpens([&welcome](QWidget*) { welcome.btnCancel->click(); });
+    QPoint shownAt;
+    QTimer::singleShot(0, [&] { shownAt = welcome.pos(); });
+    welcome.exec();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(shownAt, area.center() - QPoint(534 / 2, 194 / 2));
 }
 
 TEST_F(SplashAndWelcome, EveryWayOutHonoursTheCheckBox) {

@@ -10,6 +10,7 @@
 
 #include "shared/CommonUnit.h"
 #include "solver/app/MainUnit.h"
+#include "solver/app/SplashUnit.h"
 
 TfrmWelcome* frmWelcome = nullptr;
 
@@ -134,6 +135,8 @@ TfrmWelcome::TfrmWelcome(TfrmMain* main, QWidget* parent)
     connect(btnCancel, &QPushButton::clicked, this, &TfrmWelcome::btnCancelClick);
 
     FormCreate();
+    // On the middle of the screen rather than over the main window.
+    CentreOnScreen(*this);
 }
 
 void TfrmWelcome::FormCreate() {
