@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QToolButton>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Clock.h"
@@ -199,5 +200,12 @@ void TfrmMain::SetTexts() {
     spbtnSearch->setToolTip(u(h.searchType));
     sbHelp->setToolTip(u(h.help));
     sbSort->setText(u(h.sort));
+    // "Orden" is wider than the designed button: the button grows to show its caption
+    // whole (with the frame's margins), and the row is laid out from the widths.
+    constexpr int kCaptionMargins = 8;
+    sbSort->resize(
+        std::max(kSortButtonWidth,
+                 sbSort->fontMetrics().horizontalAdvance(sbSort->text()) + kCaptionMargins),
+        sbSort->height());
     lblSynonyms->setText(TextSynonyms + QStringLiteral(":"));
 }

@@ -146,8 +146,8 @@ void TfrmMain::CreateControls(int clientWidth) {
         int width;
     };
     for (const Nav& nav : {Nav{&sbFirst, "sbFirst", "<<", 25}, Nav{&sbPrev, "sbPrev", "<", 25},
-                           Nav{&sbSort, "sbSort", "Sort", 35}, Nav{&sbNext, "sbNext", ">", 25},
-                           Nav{&sbLast, "sbLast", ">>", 25}}) {
+                           Nav{&sbSort, "sbSort", "Sort", kSortButtonWidth},
+                           Nav{&sbNext, "sbNext", ">", 25}, Nav{&sbLast, "sbLast", ">>", 25}}) {
         QToolButton* b = MakeSpeedButton(Panel5, nav.name, 0, nav.width);
         b->setText(QString::fromLatin1(nav.caption));
         b->setFont(font12);

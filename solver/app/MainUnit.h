@@ -123,6 +123,8 @@ class TfrmMain : public QMainWindow {
     // The client size the window is built at before it is maximised.
     static constexpr int kDesignedClientWidth = 613;
     static constexpr int kDesignedClientHeight = 418;
+    // The designed width of sbSort; a longer caption widens it.
+    static constexpr int kSortButtonWidth = 35;
 
     // Builds the window at a client width (the designed one, or the screen's when
     // the program starts maximised) and the designed height, and runs FormCreate

@@ -121,6 +121,31 @@ TEST_F(Window, NavigationButtonsHideWhenTheToolbarIsTooNarrow) {
     EXPECT_FALSE(w.sbFirst->isHidden());
 }
 
+TEST_F(Window, TheSortCaptionReadsWholeInEveryLanguage) {
+    // The button keeps its 35 pixels unless its caption needs more ("Orden"); the
+    // row stays flush to the right and hides by the same rule.
+    for (int language : {9, 10}) {
+        PutInteger("Language", "MainLanguage", language);
+        shared::ResetLanguageCodes();
+        TfrmMain& w = Open();
+        ResizeClient(800, 600);
+        const int caption = w.sbSort->fontMetrics().horizontalAdvance(w.sbSort->text());
+        EXPECT_GE(w.sbSort->width(), caption + 8) << language;
+        if (language == 9) {
+            EXPECT_EQ(w.sbSort->width(), 35);
+        }
+        EXPECT_EQ(w.sbPrev->x() + w.sbPrev->width(), w.sbSort->x()) << language;
+        EXPECT_EQ(w.sbSort->x() + w.sbSort->width(), w.sbNext->x()) << language;
+        EXPECT_EQ(w.sbLast->x() + w.sbLast->width(), 798) << language;
+        const int narrowest = 2 + 100 + w.sbSort->width() + 136 + 25 + 10;
+        ResizeClient(narrowest, 600);
+        EXPECT_FALSE(w.sbFirst->isHidden()) << language;
+        ResizeClient(narrowest - 1, 600);
+        EXPECT_TRUE(w.sbSort->isHidden()) << language;
+        window.reset();
+    }
+}
+
 TEST_F(Window, SynonymsOffGivesTheTabsTheWholeWidth) {
     TfrmMain& w = Open();
     ResizeClient(800, 600);

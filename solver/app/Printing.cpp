@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QToolButton>
 #include <algorithm>
 #include <optional>
 
@@ -142,7 +143,9 @@ std::optional<app::PrintContent> TfrmMain::PrintContent() const {
     }
     content.ResultLines = app::MemoLines(memo->toPlainText());
     content.SynonymsHeading = TextSynonyms;
-    content.SynonymLines = app::MemoLines(Memo1->toPlainText());
+    // Only synonyms on show: a panel switched off keeps its last page out of sight,
+    // and the printout leaves it out as the window does.
+    if (sbSynonyms->isChecked()) content.SynonymLines = app::MemoLines(Memo1->toPlainText());
     return content;
 }
 

@@ -228,6 +228,23 @@ TEST_F(PrintFromWindow, TheActiveTabsWordsAndTheSynonymsOnShowInTwoLanguages) {
     }
 }
 
+TEST_F(PrintFromWindow, SynonymsSwitchedOffAreNotPrinted) {
+    TfrmMain& w = Open();
+    Search(QStringLiteral("AN*"));
+    w.ShowSynonyms(w.TabWordLinks[0].Objects(0)->SynonymLink, true);
+    ASSERT_FALSE(w.Memo1->toPlainText().isEmpty());
+    w.sbSynonymsClick();  // off: the panel and its page are out of sight
+    RecordingCanvas canvas;
+    app::PrintResults(canvas, *w.PrintContent());
+    EXPECT_EQ(canvas.Find(QStringLiteral("Synonyms")), nullptr);
+    EXPECT_EQ(canvas.Find(QStringLiteral("FURY")), nullptr);
+    w.sbSynonymsClick();  // on again: the same page prints under its heading
+    RecordingCanvas shown;
+    app::PrintResults(shown, *w.PrintContent());
+    EXPECT_NE(shown.Find(QStringLiteral("Synonyms")), nullptr);
+    EXPECT_NE(shown.Find(QStringLiteral("FURY")), nullptr);
+}
+
 TEST_F(PrintFromWindow, InAdvancedModeTheMaskComesFromTheLetterRow) {
     TfrmMain& w = Open();
     w.AdvancedSearch1Click();

@@ -81,7 +81,7 @@ bool QtDialogs::ExecuteFontDialog(QWidget* parent, FontSpec& font) {
 
 bool QtDialogs::ExecutePrintDialog(QWidget* parent, QPrinter& printer) {
     QPrintDialog dialog(&printer, parent);
-    // One page is printed: page ranges, copies collated and the like do not apply.
+    // The printout is always printed whole: page ranges and selections do not apply.
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);

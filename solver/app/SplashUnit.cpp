@@ -1,12 +1,15 @@
 #include "solver/app/SplashUnit.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QSvgRenderer>
+#include <QThread>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 
@@ -15,6 +18,9 @@
 QPointer<TfrmSplash> frmSplash;
 
 namespace {
+
+// How long the start-up splash waits for the window manager to show it.
+constexpr qint64 kMapWaitMs = 1000;
 
 struct SplashTexts {
     const char* title;
@@ -70,6 +76,13 @@ TfrmSplash::TfrmSplash(QWidget* parent)
     setObjectName(QStringLiteral("frmSplash"));
     // Closing frees the window (OK, the close box, the end of a modal showing).
     setAttribute(Qt::WA_DeleteOnClose);
+    // The window's own texts are 11 pixels high like its title, which would
+    // otherwise read smaller than the version and notice under it.
+    {
+        QFont f = font();
+        f.setPixelSize(11);
+        setFont(f);
+    }
 
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -94,7 +107,6 @@ TfrmSplash::TfrmSplash(QWidget* parent)
     {
         QFont f = Label1->font();
         f.setPixelSize(11);
-        f.setBold(true);
         Label1->setFont(f);
         QPalette pal = Label1->palette();
         pal.setColor(QPalette::WindowText, Qt::black);
@@ -144,15 +156,19 @@ void TfrmSplash::FitToTexts(bool withButton) {
 
 void TfrmSplash::Button1Click() { close(); }
 
+void CentreOnScreen(QWidget& window) {
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        window.move(area.center() - QPoint(window.width() / 2, window.height() / 2));
+    }
+}
+
 void ShowSplash(bool withButton, bool modal) {
     auto* splash = new TfrmSplash(nullptr);
     frmSplash = splash;
     splash->SetTexts(shared::GetMainLanguage());
     splash->FitToTexts(withButton);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        splash->move(area.center() - QPoint(splash->width() / 2, splash->height() / 2));
-    }
+    CentreOnScreen(*splash);
     if (modal) {
         splash->exec();
         CloseSplash();
@@ -161,8 +177,16 @@ void ShowSplash(bool withButton, bool modal) {
     splash->show();
     splash->raise();
     // Painted now: the program goes on building its windows without looking at
-    // its event queue.
-    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // its event queue. A window manager maps the window some time after show(),
+    // and a window painted before that stays black until the main window is
+    // up, so wait (briefly) for it to be on screen.
+    QElapsedTimer waited;
+    waited.start();
+    do {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (splash->windowHandle() && splash->windowHandle()->isExposed()) break;
+        QThread::msleep(5);
+    } while (waited.elapsed() < kMapWaitMs);
     splash->repaint();
 }
 

@@ -51,5 +51,8 @@ void ShowSplash(bool withButton, bool modal);
 // Frees the splash window once pending events are handled, if it still exists.
 void CloseSplash();
 
+// Places a window of its final size in the middle of the screen.
+void CentreOnScreen(QWidget& window);
+
 // The product picture (drawn from the compiled-in source image) at a size.
 QPixmap ProductPicture(QSize size);

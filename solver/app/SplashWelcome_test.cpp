@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSet>
 #include <QTest>
@@ -106,6 +107,11 @@ TEST_F(SplashAndWelcome, TheSplashTextsFollowTheMainLanguage) {
         EXPECT_EQ(splash.Label4->text(), QString::fromUtf8(c.notice2));
         EXPECT_EQ(splash.Button1->text(), QString::fromUtf8(c.ok));
     }
+    // The title is a plain black 11-pixel label, and its width counts as such.
+    TfrmSplash splash;
+    EXPECT_EQ(splash.Label1->font().pixelSize(), 11);
+    EXPECT_FALSE(splash.Label1->font().bold());
+    EXPECT_EQ(splash.Label1->palette().color(QPalette::WindowText), QColor(Qt::black));
 }
 
 TEST_F(SplashAndWelcome, TheWidestLabelSetsTheWidthAndTheButtonTheHeight) {
@@ -229,6 +235,38 @@ TEST_F(SplashAndWelcome, TheLessonInEachLanguageWithItsExampleInBold) {
     EXPECT_EQ(
         english.RichEdit1->document()->firstBlock().text(),
         QStringLiteral("In the box above, write the letters of the word you are looking for."));
+}
+
+TEST_F(SplashAndWelcome, TheKeyboardScrollsTheSpanishLesson) {
+    UseLanguage(10);
+    TfrmWelcome welcome(nullptr);
+    welcome.show();
+    QApplication::setActiveWindow(&welcome);
+    ASSERT_EQ(welcome.focusWidget(), welcome.btnCancel);
+    QScrollBar* bar = welcome.RichEdit1->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    // Tab from OK comes round to the lesson; the keys move through it there.
+    for (int i = 0; i < 4 && welcome.focusWidget() != welcome.RichEdit1; ++i)
+        QTest::keyClick(welcome.focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(welcome.focusWidget(), welcome.RichEdit1);
+    QTest::keyClick(welcome.RichEdit1, Qt::Key_PageDown);
+    QTest::keyClick(welcome.RichEdit1, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    // Escape still closes the window from the lesson.
+    QTest::keyClick(welcome.RichEdit1, Qt::Key_Escape);
+    EXPECT_FALSE(welcome.isVisible());
+}
+
+TEST_F(SplashAndWelcome, TheQuickStartWindowOpensInTheMiddleOfTheScreen) {
+    TfrmMain& w = OpenWithDictionary();
+    w.setGeometry(0, 0, 300, 200);  // a main window off the screen's middle
+    TfrmWelcome welcome(&w, &w);
+    WhenModalOpens([&welcome](QWidget*) { welcome.btnCancel->click(); });
+    QPoint shownAt;
+    QTimer::singleShot(0, [&] { shownAt = welcome.pos(); });
+    welcome.exec();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(shownAt, area.center() - QPoint(534 / 2, 194 / 2));
 }
 
 TEST_F(SplashAndWelcome, EveryWayOutHonoursTheCheckBox) {

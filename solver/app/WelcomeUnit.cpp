@@ -10,6 +10,7 @@
 
 #include "shared/CommonUnit.h"
 #include "solver/app/MainUnit.h"
+#include "solver/app/SplashUnit.h"
 
 TfrmWelcome* frmWelcome = nullptr;
 
@@ -108,7 +109,9 @@ TfrmWelcome::TfrmWelcome(TfrmMain* main, QWidget* parent)
     RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
     RichEdit1->setGeometry(8, 8, 521, 153);
     RichEdit1->setReadOnly(true);
-    RichEdit1->setFocusPolicy(Qt::NoFocus);
+    // Reached with Tab, so that the keys scroll a lesson longer than the box (Spanish).
+    RichEdit1->setFocusPolicy(Qt::StrongFocus);
+    RichEdit1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     {
         QPalette p = RichEdit1->palette();
         p.setColor(QPalette::Base, p.color(QPalette::Button));
@@ -132,6 +135,8 @@ TfrmWelcome::TfrmWelcome(TfrmMain* main, QWidget* parent)
     connect(btnCancel, &QPushButton::clicked, this, &TfrmWelcome::btnCancelClick);
 
     FormCreate();
+    // On the middle of the screen rather than over the main window.
+    CentreOnScreen(*this);
 }
 
 void TfrmWelcome::FormCreate() {
