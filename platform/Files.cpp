@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <climits>
 
+#include "platform/HostFiles.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
 
@@ -41,20 +42,6 @@ uint32_t AttributesOf(const struct stat& st, const std::string& name) {
     return attrs == 0 ? kAttrNormal : attrs;
 }
 
-// write() until everything is out; false on an error.
-bool WriteAll(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        const ssize_t n = write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
 bool CopyContents(int in, int out) {
     std::vector<char> buf(1 << 16);
     while (true) {
@@ -64,7 +51,7 @@ bool CopyContents(int in, int out) {
             return false;
         }
         if (n == 0) return true;
-        if (!WriteAll(out, buf.data(), static_cast<size_t>(n))) return false;
+        if (!WriteAllToDescriptor(out, buf.data(), static_cast<size_t>(n))) return false;
     }
 }
 
@@ -303,18 +290,36 @@ BinaryFile& BinaryFile::operator=(BinaryFile&& other) noexcept {
 bool BinaryFile::Open(std::string_view winPath) {
     Close();
     const auto host = WindowsToHost(winPath);
-    return host && OpenHost(*host);
+    if (!host) {
+        FOpenStatus = OpenStatus::NotFound;
+        return false;
+    }
+    return OpenHost(*host);
 }
 
 bool BinaryFile::OpenHost(const std::string& hostPath) {
     Close();
-    const int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        close(fd);
+    std::string why;
+    const int fd = OpenRegularFileForReading(hostPath, why);
+    if (fd < 0) {
+        struct stat st;
+        if (stat(hostPath.c_str(), &st) != 0)
+            FOpenStatus =
+                errno == ENOENT || errno == ENOTDIR ? OpenStatus::NotFound : OpenStatus::Failed;
+        else
+            // A folder is no file at all, as Windows sees it.
+            FOpenStatus = S_ISREG(st.st_mode)   ? OpenStatus::Failed
+                          : S_ISDIR(st.st_mode) ? OpenStatus::NotFound
+                                                : OpenStatus::NotRegularFile;
         return false;
     }
+    struct stat st;
+    if (fstat(fd, &st) != 0) {
+        close(fd);
+        FOpenStatus = OpenStatus::Failed;
+        return false;
+    }
+    FOpenStatus = OpenStatus::Ok;
     FFd = fd;
     FPos = 0;
     FSize = static_cast<int64_t>(st.st_size);

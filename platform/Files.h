@@ -31,8 +31,8 @@ uint32_t GetFileAttributes(std::string_view path);
 // Hidden cannot be set by renaming here; the bit is ignored. False on failure.
 bool SetFileAttributes(std::string_view path, uint32_t attributes);
 
-bool FileExists(std::string_view path);        // an existing non-directory
-bool DirectoryExists(std::string_view path);   // an existing directory
+bool FileExists(std::string_view path);       // an existing non-directory
+bool DirectoryExists(std::string_view path);  // an existing directory
 
 // CopyFile: copies contents and permission bits. With failIfExists the copy fails
 // when the target exists. Written to a temporary name and renamed, so a failed copy
@@ -68,9 +68,12 @@ std::optional<DiskSpace> GetDiskFreeSpace(std::string_view rootPath);
 
 // An untyped binary file opened read-only, with a record size of one byte. Reads
 // are block reads at the current position; Read never reads past the end and
-// reports how many bytes arrived.
+// reports how many bytes arrived. Only regular files open: the open never blocks
+// (a FIFO), and a device or a FIFO is refused, since its reads never end.
 class BinaryFile {
-public:
+  public:
+    enum class OpenStatus { Ok, NotFound, NotRegularFile, Failed };
+
     BinaryFile() = default;
     ~BinaryFile();
     BinaryFile(const BinaryFile&) = delete;
@@ -79,16 +82,18 @@ public:
     BinaryFile& operator=(BinaryFile&& other) noexcept;
 
     // Opens a Windows path for reading; closes any file open before. False when
-    // the path has no host path, does not exist, is a directory or cannot be read.
+    // the path has no host path, does not exist, is not a regular file or cannot
+    // be read; LastOpenStatus then tells which.
     bool Open(std::string_view winPath);
     // Opens a host path directly (for tools and tests).
     bool OpenHost(const std::string& hostPath);
+    OpenStatus LastOpenStatus() const { return FOpenStatus; }
     bool IsOpen() const { return FFd >= 0; }
     // Closes the file; false when the close failed (the file is closed anyway).
     // Closing a file that is not open succeeds.
     bool Close();
 
-    int64_t Size() const;            // bytes in the file; -1 when not open
+    int64_t Size() const;  // bytes in the file; -1 when not open
     int64_t Position() const { return FPos; }
     // Moves the position; false (position unchanged) for a negative position or a
     // file that is not open. A position past the end is allowed; reads there get 0 bytes.
@@ -97,10 +102,11 @@ public:
     // Returns that number; -1 on an input/output error.
     int64_t Read(void* buffer, size_t count);
 
-private:
+  private:
     int FFd = -1;
     int64_t FPos = 0;
     int64_t FSize = -1;
+    OpenStatus FOpenStatus = OpenStatus::Ok;
 };
 
 }  // namespace platform
