@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -42,17 +43,92 @@ uint32_t AttributesOf(const struct stat& st, const std::string& name) {
     return attrs == 0 ? kAttrNormal : attrs;
 }
 
-bool CopyContents(int in, int out) {
+FileFaults* gFaults = nullptr;
+
+// True when the two host paths name the same entry (both may not exist yet).
+bool SameHostPath(const std::string& host, std::string_view winPath) {
+    const auto other = WindowsToHost(winPath);
+    if (!other) return false;
+    std::string a = host, b = *other;
+    while (a.size() > 1 && a.back() == '/') a.pop_back();
+    while (b.size() > 1 && b.back() == '/') b.pop_back();
+    return a == b;
+}
+
+bool FaultUnreadable(const std::string& host) {
+    if (!gFaults) return false;
+    for (const auto& p : gFaults->unreadable)
+        if (SameHostPath(host, p)) return true;
+    return false;
+}
+
+// A new entry at host cannot be made: its folder is marked read-only.
+bool FaultCannotCreateIn(const std::string& host) {
+    if (!gFaults) return false;
+    std::string parent = host;
+    while (parent.size() > 1 && parent.back() == '/') parent.pop_back();
+    parent = DirName(parent);
+    for (const auto& p : gFaults->readOnlyFolders)
+        if (SameHostPath(parent, p)) return true;
+    return false;
+}
+
+bool CopyByReadWrite(int in, int out, uint64_t limit, uint64_t& copied) {
     std::vector<char> buf(1 << 16);
-    while (true) {
-        const ssize_t n = read(in, buf.data(), buf.size());
+    while (copied < limit) {
+        const size_t want = static_cast<size_t>(std::min<uint64_t>(buf.size(), limit - copied));
+        const ssize_t n = read(in, buf.data(), want);
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
         }
         if (n == 0) return true;
         if (!WriteAllToDescriptor(out, buf.data(), static_cast<size_t>(n))) return false;
+        copied += static_cast<uint64_t>(n);
     }
+    return true;
+}
+
+// Copies from in to out through the kernel, at most limit bytes, in chunks so
+// that progress is reported while a long file travels. Returns false on an error;
+// copied receives the bytes that arrived.
+bool CopyContents(int in, int out, uint64_t total, uint64_t limit,
+                  const CopyProgressRoutine& progress, uint64_t& copied) {
+    constexpr uint64_t kChunk = 8u << 20;
+    enum class Way { Range, SendFile, ReadWrite } way = Way::Range;
+    copied = 0;
+    while (copied < limit) {
+        const size_t want = static_cast<size_t>(std::min(kChunk, limit - copied));
+        ssize_t n = 0;
+        if (way == Way::Range) {
+            n = copy_file_range(in, nullptr, out, nullptr, want, 0);
+            if (n < 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS ||
+                          errno == EOPNOTSUPP || errno == EBADF || errno == EPERM)) {
+                way = Way::SendFile;
+                continue;
+            }
+        } else if (way == Way::SendFile) {
+            n = sendfile(out, in, nullptr, want);
+            if (n < 0 && (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {
+                way = Way::ReadWrite;
+                continue;
+            }
+        } else {
+            uint64_t part = 0;
+            const bool ok = CopyByReadWrite(in, out, want, part);
+            copied += part;
+            if (!ok) return false;
+            n = static_cast<ssize_t>(part);
+        }
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) break;  // end of the source
+        if (way != Way::ReadWrite) copied += static_cast<uint64_t>(n);
+        if (progress) progress(copied, total);
+    }
+    return true;
 }
 
 // Windows wildcard match, case-insensitive: '*' any run, '?' one character.
@@ -124,9 +200,18 @@ bool DirectoryExists(std::string_view path) {
 }
 
 bool CopyFile(std::string_view source, std::string_view target, bool failIfExists) {
+    return CopyFileEx(source, target, failIfExists, {});
+}
+
+bool CopyFileEx(std::string_view source, std::string_view target, bool failIfExists,
+                const CopyProgressRoutine& progress) {
     const auto src = WindowsToHost(source);
     const auto dst = WindowsToHost(target);
     if (!src || !dst) return false;
+    if (FaultUnreadable(*src) || FaultCannotCreateIn(*dst)) {
+        errno = EACCES;
+        return false;
+    }
 
     const int in = open(src->c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) return false;
@@ -153,7 +238,24 @@ bool CopyFile(std::string_view source, std::string_view target, bool failIfExist
         close(in);
         return false;
     }
-    bool ok = CopyContents(in, out);
+    const uint64_t size = static_cast<uint64_t>(srcSt.st_size);
+    // A simulated full disk takes what it has room for, then refuses the rest.
+    uint64_t limit = UINT64_MAX;
+    bool diskFull = false;
+    if (gFaults && gFaults->diskFreeBytes) {
+        uint64_t& free = *gFaults->diskFreeBytes;
+        if (size > free) {
+            limit = free;
+            diskFull = true;
+        }
+        free -= std::min(size, free);
+    }
+    uint64_t copied = 0;
+    bool ok = CopyContents(in, out, size, limit, progress, copied);
+    if (diskFull) {
+        ok = false;
+        errno = ENOSPC;
+    }
     const struct timespec times[2] = {srcSt.st_atim, srcSt.st_mtim};
     ok = ok && fchmod(out, srcSt.st_mode & 0777) == 0;
     futimens(out, times);  // keeping the time is a courtesy; a failure is not an error
@@ -181,6 +283,35 @@ bool CopyFile(std::string_view source, std::string_view target, bool failIfExist
     return ok;
 }
 
+void SetFileFaults(FileFaults* faults) { gFaults = faults; }
+
+bool WriteHostFileAtomic(const std::string& hostPath, std::string_view bytes) {
+    const std::string dir = DirName(hostPath);
+    for (size_t pos = 1; pos <= dir.size(); ++pos) {
+        if (pos == dir.size() || dir[pos] == '/') mkdir(dir.substr(0, pos).c_str(), 0777);
+    }
+    std::string temp = dir + "/.zemble-write-XXXXXX";
+    const int out = mkostemp(temp.data(), O_CLOEXEC);
+    if (out < 0) return false;
+    bool ok = WriteAllToDescriptor(out, bytes.data(), bytes.size());
+    // mkostemp makes the file private; these files are ordinary user files.
+    const mode_t mask = umask(0);
+    umask(mask);
+    ok = ok && fchmod(out, 0666 & ~mask) == 0;
+    ok = ok && fsync(out) == 0;
+    ok = close(out) == 0 && ok;
+    ok = ok && rename(temp.c_str(), hostPath.c_str()) == 0;
+    if (!ok) unlink(temp.c_str());
+    return ok;
+}
+
+std::optional<std::string> ReadHostFileLimited(const std::string& hostPath, size_t maxBytes) {
+    // Never blocks on a FIFO, refuses devices: see HostFiles.h.
+    std::string data, why;
+    if (!ReadRegularFile(hostPath, maxBytes, data, why)) return std::nullopt;
+    return data;
+}
+
 bool DeleteFile(std::string_view path) {
     const auto host = WindowsToHost(path);
     struct stat st;
@@ -192,6 +323,7 @@ bool DeleteFile(std::string_view path) {
 
 bool CreateDirectory(std::string_view path) {
     const auto host = WindowsToHost(path);
+    if (host && FaultCannotCreateIn(*host)) return false;
     return host && mkdir(host->c_str(), 0777) == 0;
 }
 
@@ -199,7 +331,10 @@ bool ForceDirectories(std::string_view path) {
     const auto host = WindowsToHost(path);
     if (!host) return false;
     for (size_t pos = 1; pos <= host->size(); ++pos) {
-        if (pos == host->size() || (*host)[pos] == '/') mkdir(host->substr(0, pos).c_str(), 0777);
+        if (pos == host->size() || (*host)[pos] == '/') {
+            const std::string level = host->substr(0, pos);
+            if (!FaultCannotCreateIn(level)) mkdir(level.c_str(), 0777);
+        }
     }
     struct stat st;
     return StatHost(*host, st) && S_ISDIR(st.st_mode);
@@ -299,6 +434,10 @@ bool BinaryFile::Open(std::string_view winPath) {
 
 bool BinaryFile::OpenHost(const std::string& hostPath) {
     Close();
+    if (FaultUnreadable(hostPath)) {
+        FOpenStatus = OpenStatus::Failed;
+        return false;
+    }
     std::string why;
     const int fd = OpenRegularFileForReading(hostPath, why);
     if (fd < 0) {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,12 +40,29 @@ bool DirectoryExists(std::string_view path);  // an existing directory
 // leaves no half file. False on failure.
 bool CopyFile(std::string_view source, std::string_view target, bool failIfExists);
 
+// Called now and then during a copy (about every 8 MiB, and once at the end) with
+// the bytes copied so far and the file's size, so that a window can keep painting
+// while a long file is copied. A handler must not throw.
+using CopyProgressRoutine = std::function<void(uint64_t copied, uint64_t total)>;
+// CopyFile with a progress routine (CopyFileEx). The contents travel through the
+// kernel (copy_file_range, else sendfile, else read and write).
+bool CopyFileEx(std::string_view source, std::string_view target, bool failIfExists,
+                const CopyProgressRoutine& progress);
+
 bool DeleteFile(std::string_view path);
 // CreateDirectory: one level; false when it exists or the parent is missing.
 bool CreateDirectory(std::string_view path);
 // ForceDirectories: every missing level; true when the directory exists afterwards.
 bool ForceDirectories(std::string_view path);
 bool RemoveDirectory(std::string_view path);
+
+// Host-side helpers for the files our platform layer writes for the desktop
+// (links, desktop entries, menus, font configuration): the bytes go to a hidden
+// name beside the target and are renamed into place, so a reader never sees half
+// a file. Creates missing parent folders. False on failure, nothing left behind.
+bool WriteHostFileAtomic(const std::string& hostPath, std::string_view bytes);
+// The whole file, or nullopt when it cannot be read or is larger than maxBytes.
+std::optional<std::string> ReadHostFileLimited(const std::string& hostPath, size_t maxBytes);
 
 // One entry of a directory enumeration (FindFirstFile/FindNextFile).
 struct FindData {
@@ -57,6 +75,20 @@ struct FindData {
 // (also names without a dot). Directories and hidden entries are reported, and so
 // are "." and ".." as FindFirstFile does. Empty when the directory is missing.
 std::vector<FindData> FindFiles(std::string_view pattern);
+
+// Faults a test can make the file services meet, where permissions cannot make
+// them (a test running as root reads every file and writes every folder). Paths
+// are Windows paths; they name the same file when their host paths are equal.
+struct FileFaults {
+    std::vector<std::string> unreadable;       // opening these for reading fails
+    std::vector<std::string> readOnlyFolders;  // nothing can be created inside these
+    // Bytes that copies may still write before the disk is full (each byte copied
+    // uses the budget up); nullopt: no limit.
+    std::optional<uint64_t> diskFreeBytes;
+};
+// Installs the faults (nullptr removes them). The object must outlive its use;
+// diskFreeBytes is counted down in it.
+void SetFileFaults(FileFaults* faults);
 
 // Free and total bytes of the drive whose root is given ("C:\"): statvfs of its
 // target. nullopt for an unmapped drive or a failing call.

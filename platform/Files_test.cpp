@@ -227,3 +227,48 @@ TEST_F(FilesTest, BinaryFileReportsInputErrors) {
     EXPECT_EQ(f.Read(buf, sizeof buf), -1);
     EXPECT_EQ(f.Position(), 0);
 }
+
+TEST_F(FilesTest, CopyFileExReportsProgressOfLongFilesAndCopiesEveryByte) {
+    std::string big(20u << 20, '\0');
+    for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7 + i / 4099);
+    WriteHostFile(FC + "/cd/big.cff", big);
+    std::vector<uint64_t> seen;
+    uint64_t total = 0;
+    ASSERT_TRUE(
+        CopyFileEx("C:\\cd\\big.cff", "C:\\big.cff", false, [&](uint64_t copied, uint64_t all) {
+            seen.push_back(copied);
+            total = all;
+        }));
+    EXPECT_TRUE(ReadHostFile(FC + "/big.cff") == big);
+    ASSERT_GE(seen.size(), 3u);  // 8 MiB chunks: at least three reports for 20 MiB
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_EQ(seen.back(), big.size());
+    EXPECT_EQ(total, big.size());
+}
+
+TEST_F(FilesTest, InjectedFaultsFailCopiesWithoutLeavingAnything) {
+    WriteHostFile(FC + "/cd/a.txt", std::string(1000, 'a'));
+    WriteHostFile(FC + "/cd/b.txt", std::string(1000, 'b'));
+    fs::create_directories(FC + "/locked");
+    fs::create_directories(FC + "/dest");
+
+    FileFaults faults;
+    faults.unreadable = {"C:\\CD\\A.TXT"};
+    faults.readOnlyFolders = {"C:\\locked\\"};
+    faults.diskFreeBytes = 1500;
+    SetFileFaults(&faults);
+    EXPECT_FALSE(CopyFile("C:\\cd\\a.txt", "C:\\dest\\a.txt", false));  // unreadable
+    BinaryFile f;
+    EXPECT_FALSE(f.Open("C:\\cd\\a.txt"));
+    EXPECT_FALSE(CopyFile("C:\\cd\\b.txt", "C:\\locked\\b.txt", false));  // read-only folder
+    EXPECT_FALSE(CreateDirectory("C:\\locked\\sub"));
+    EXPECT_FALSE(ForceDirectories("C:\\locked\\x\\y"));
+    EXPECT_TRUE(CopyFile("C:\\cd\\b.txt", "C:\\dest\\b1.txt", false));   // 500 bytes left
+    EXPECT_FALSE(CopyFile("C:\\cd\\b.txt", "C:\\dest\\b2.txt", false));  // disk full
+    EXPECT_EQ(*faults.diskFreeBytes, 0u);
+    SetFileFaults(nullptr);
+
+    EXPECT_EQ(HostEntries(FC + "/dest"), (std::vector<std::string>{"b1.txt"}));
+    EXPECT_TRUE(HostEntries(FC + "/locked").empty());
+    EXPECT_TRUE(CopyFile("C:\\cd\\a.txt", "C:\\locked\\a.txt", false));
+}

@@ -36,10 +36,13 @@ std::string MakeAbsolute(const std::string& path) {
 std::string ChoosePrefix() {
     if (const char* p = std::getenv("ZEMBLE_PREFIX"); p && *p)
         return StripTrailingSlashes(MakeAbsolute(p));
-    // The XDG rules ignore a relative XDG_DATA_HOME.
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
-        return StripTrailingSlashes(xdg) + "/crossword-zemble";
-    return HomeDir() + "/.local/share/crossword-zemble";
+    return XdgDataHome() + "/crossword-zemble";
+}
+
+std::string XdgHome(const char* variable, const char* fallback) {
+    if (const char* xdg = std::getenv(variable); xdg && xdg[0] == '/')
+        return StripTrailingSlashes(xdg);
+    return HomeDir() + fallback;
 }
 
 // mkdir -p for the prefix itself (its parents, such as ~/.local/share, may be missing).
@@ -85,5 +88,8 @@ std::string PrefixDir() {
     MakeDosDevices(prefix);
     return prefix;
 }
+
+std::string XdgDataHome() { return XdgHome("XDG_DATA_HOME", "/.local/share"); }
+std::string XdgConfigHome() { return XdgHome("XDG_CONFIG_HOME", "/.config"); }
 
 }  // namespace platform

@@ -19,4 +19,10 @@ namespace platform {
 // environment is read on every call so that tests can switch prefixes.
 std::string PrefixDir();
 
+// The user's XDG base folders (host paths, no trailing slash): $XDG_DATA_HOME or
+// ~/.local/share, $XDG_CONFIG_HOME or ~/.config. A relative value is ignored, as
+// the XDG rules say. Read on every call; nothing is created.
+std::string XdgDataHome();
+std::string XdgConfigHome();
+
 }  // namespace platform

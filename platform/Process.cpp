@@ -166,21 +166,28 @@ int WinExec(std::string_view commandLine, ShowWindow show) {
     return WinExecArgv(argv, show);
 }
 
-int WinExecArgv(const std::vector<std::string>& argv, ShowWindow show) {
-    if (argv.empty() || argv[0].empty()) return kErrorFileNotFound;
-
+std::optional<std::vector<std::string>> HostArgv(const std::vector<std::string>& argv) {
+    if (argv.empty() || argv[0].empty()) return std::nullopt;
     std::vector<std::string> hostArgv;
     hostArgv.reserve(argv.size());
     const std::string& program = argv[0];
     if (program.find_first_of("\\/:") != std::string::npos) {
-        // A program named by a path: an unreachable drive is a missing path.
         const auto host = WindowsToHost(program);
-        if (!host) return kErrorPathNotFound;
+        if (!host) return std::nullopt;
         hostArgv.push_back(*host);
     } else {
         hostArgv.push_back(AnsiToUtf8(program));
     }
     for (size_t i = 1; i < argv.size(); ++i) hostArgv.push_back(HostArgument(argv[i]));
+    return hostArgv;
+}
+
+int WinExecArgv(const std::vector<std::string>& argv, ShowWindow show) {
+    if (argv.empty() || argv[0].empty()) return kErrorFileNotFound;
+    // A program named by a path on an unreachable drive is a missing path.
+    auto converted = HostArgv(argv);
+    if (!converted) return kErrorPathNotFound;
+    std::vector<std::string> hostArgv = std::move(*converted);
 
     ProcessStarter starter;
     {

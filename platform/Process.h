@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,12 @@ int WinExec(std::string_view commandLine, ShowWindow show);
 // The same for a command line that is already split (for example a registered
 // command whose "%1" was replaced inside one argument).
 int WinExecArgv(const std::vector<std::string>& argv, ShowWindow show);
+
+// The host argument vector WinExecArgv would start: the program, when named by a
+// path, and every argument that is an absolute Windows path become host paths;
+// the rest is converted to UTF-8. nullopt when the program's path has no host
+// path (a UNC path or an unmapped drive) or the vector is empty.
+std::optional<std::vector<std::string>> HostArgv(const std::vector<std::string>& argv);
 
 // Replaces the first "%1" of a registered command line by path after splitting,
 // inside the one argument that holds it, so a path with blanks, quotes or

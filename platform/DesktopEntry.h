@@ -1,0 +1,73 @@
+// The desktop's side of shortcuts and program groups: freedesktop desktop entries
+// for the links of the Start menu, and a submenu per program group.
+//
+//   $XDG_DATA_HOME/applications/crossword-zemble-<id>.desktop
+//       one per shell link; <id> is a hash of the link's host path. It starts the
+//       link's target: a program directly, any other file through the command
+//       registered for its extension (".chm": the help viewer). The entry carries
+//       the link's host path (X-CrosswordZemble-Link) so that the uninstaller
+//       finds it, and the category of the link's folder.
+//   $XDG_CONFIG_HOME/menus/applications-merged/crossword-zemble-<id>.menu
+//   $XDG_DATA_HOME/desktop-directories/crossword-zemble-<id>.directory
+//       one menu file per program group and one directory entry per level of the
+//       group's folder; the group's menu includes the entries of its category.
+//
+// Exec lines are quoted by the desktop-entry rules, so a folder holding blanks,
+// quotes, percent signs or semicolons arrives as one argument; desktop
+// environments start them from the argument vector, never through a shell.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// One argument of an Exec line: as it is when it holds no reserved character,
+// else in double quotes with " ` $ \ escaped; "%" doubled either way. Before the
+// string-value escaping of EscapeStringValue.
+std::string QuoteExecArgument(std::string_view utf8);
+// The Exec value of a host argument vector, fully escaped for the file; nullopt
+// when an argument holds a character no desktop entry can carry (a line break,
+// a control character or malformed UTF-8) or the vector is empty.
+std::optional<std::string> ExecValue(const std::vector<std::string>& hostArgv);
+// A string value for the file: \ as \\, and tab, CR and LF as \t \r \n, a
+// leading blank as \s.
+std::string EscapeStringValue(std::string_view utf8);
+
+// The host argument vector that opens a target (a Windows path): a program
+// (".exe", ".com" or no extension) itself, any other file through the open
+// command registered for its extension with the path in place of "%1", and
+// through xdg-open when nothing is registered. nullopt when the target or the
+// registered viewer has no host path.
+std::optional<std::vector<std::string>> OpenCommandFor(std::string_view targetWin);
+
+// Names derived from host paths (trailing slashes ignored).
+std::string ShortcutEntryFile(std::string_view linkHostPath);     // host path of the .desktop
+std::string GroupCategory(std::string_view folderHostPath);       // "X-CrosswordZemble-<id>"
+std::string GroupMenuFile(std::string_view folderHostPath);       // host path of the .menu
+std::string GroupDirectoryFile(std::string_view folderHostPath);  // host path of the .directory
+
+// Writes the desktop entry of a link that was just saved: Name is the link's
+// file name without ".lnk", Comment the description (when it says more than the
+// name), Exec the target's open command, Path the working folder's host path.
+// False when a piece has no host path or the file cannot be written.
+bool WriteShortcutEntry(std::string_view linkFileWin, std::string_view targetWin,
+                        std::string_view description, std::string_view workingDirWin);
+
+// The host paths of our desktop entries whose link lies directly in the folder.
+std::vector<std::string> ShortcutEntriesInFolder(std::string_view folderHostPath);
+// The link host path an entry of ours records; empty when it is not ours.
+std::string LinkOfShortcutEntry(const std::string& entryHostPath);
+
+// The submenu of a program group. levels are the host folders from the outermost
+// group level to the group itself, names their display names (UTF-8). Writes the
+// directory entry of each level and the group's menu file. False on failure.
+bool WriteGroupMenu(const std::vector<std::string>& levelHostFolders,
+                    const std::vector<std::string>& levelNames);
+// Removes the group's menu file and the directory entries that no other of our
+// menu files still names. Returns the files removed.
+std::vector<std::string> RemoveGroupMenu(std::string_view groupHostFolder);
+
+}  // namespace platform

@@ -1,0 +1,306 @@
+#include "setup/install/InstallRun.h"
+
+#include <algorithm>
+
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/Files.h"
+#include "platform/Text.h"
+#include "setup/install/DesktopSteps.h"
+#include "setup/install/InstallRecords.h"
+
+namespace setup {
+
+std::string IeSetupDir;
+std::string HtmlHelpUpdateDir;
+
+namespace {
+
+constexpr int kMaxPosition = 100;
+// A compact Drawer's word list is read from the medium; the three pauses give a
+// slow drive time to settle before the next program is touched.
+constexpr uint32_t kCompactDrawerPauseMs = 15000;
+
+std::string ByLanguage(int code, const char* da, const char* de, const char* es, const char* en) {
+    switch (LanguageChoice(code)) {
+        case 6:
+            return platform::Utf8ToAnsi(da);
+        case 7:
+            return platform::Utf8ToAnsi(de);
+        case 10:
+            return platform::Utf8ToAnsi(es);
+        default:
+            return platform::Utf8ToAnsi(en);
+    }
+}
+
+// Whether two open files hold the same number of whole 128-byte units.
+int64_t Units(const platform::BinaryFile& f) { return f.Size() / 128; }
+
+}  // namespace
+
+std::string InstallRun::QuestionPrefix(int lang) {
+    return ByLanguage(
+        lang, "Vil du overskrive de ændringer du har lavet til ordforrådet ",
+        "Möchten Sie die Änderungen für das Wörterbuch ",
+        "Desea sustituir los cambios que Ud. ha debo en el diccionario ",
+        "Do you want to overwrite the changes, that you have made to the dictionary ");
+}
+
+std::string InstallRun::DrawerQuestionSuffix(int lang) {
+    return ByLanguage(lang, "for tegneprogrammet", "Zeichner überschreiben", "para el Diseñador",
+                      "for Drawer");
+}
+
+std::string InstallRun::BuilderQuestionSuffix(int lang) {
+    return ByLanguage(lang, " for byggeprogrammet", " für den Generator überschreiben",
+                      " para el Constructor", " for Builder");
+}
+
+void InstallRun::Advance(int amount) {
+    FPosition = std::min(kMaxPosition, FPosition + amount);
+    FPage.SetProgress(FPosition);
+}
+
+void InstallRun::CopyFailed(const std::string& source, const std::string& target) {
+    FPage.ShowCopyError(source, target);
+    FPage.EndAtOnce();
+}
+
+void InstallRun::InstallFile(const std::string& source, const std::string& target) {
+    if (!CopyOneFile(UninstallLog, source, target, false, true,
+                     [this](uint64_t, uint64_t) { FPage.KeepPainting(); }))
+        CopyFailed(source, target);
+    Advance(ProgressStep);
+}
+
+bool InstallRun::IsUnchangedCopy(const std::string& source, const std::string& target,
+                                 bool report) {
+    bool result = true;
+    platform::BinaryFile installed, original;
+    if (installed.Open(target) && original.Open(source))
+        result = Units(installed) == Units(original);
+    installed.Close();
+    original.Close();
+    if (report && !result) FPage.ShowCopyError(source, target);
+    return result;
+}
+
+bool InstallRun::ConfirmOverwrite(const std::string& source, const std::string& target,
+                                  const std::string& suffix) {
+    if (IsUnchangedCopy(source, target, false)) return true;
+    const std::string question =
+        platform::AnsiToUtf8(QuestionPrefix(FState.SetupLanguage) + suffix + "?");
+    bool yes;
+    if (LanguageChoice(FState.SetupLanguage) == 7) {
+        yes = FPage.AskYesNo(question) == 6;
+    } else {
+        yes = platform::CurrentDialogs().MessageBox(
+                  "Confirm", question, platform::MsgButtons::YesNo, platform::MsgIcon::Question) ==
+              platform::MsgResult::Yes;
+    }
+    FPage.Repaint();
+    return yes;
+}
+
+void InstallRun::CopyFolder(const std::string& source, const std::string& target) {
+    CopyFolderFiles(
+        UninstallLog, source, target,
+        [this](const std::string& s, const std::string& t) { CopyFailed(s, t); },
+        [this](uint64_t, uint64_t) { FPage.KeepPainting(); });
+}
+
+void InstallRun::InstallGroup(ManifestGroup group) {
+    for (const auto& e : GroupEntries(group, FState)) InstallFile(Source(e), Target(e));
+}
+
+void InstallRun::Activate(const TSetupState& state, const std::string& sourceDir) {
+    // 1. The installation runs once per program start; later activations (a dialog
+    //    closing over the page) only close the log.
+    if (!InstallStarted) {
+        InstallStarted = true;
+        FState = state;
+        FFolders.SourceDir = sourceDir;
+        try {
+            Install();
+        } catch (...) {
+            platform::CurrentDialogs().SetScreenCursor(platform::CursorShape::Default);
+            UninstallLog.Close();
+            throw;
+        }
+        platform::CurrentDialogs().SetScreenCursor(platform::CursorShape::Default);
+    }
+    // 21. On every activation.
+    UninstallLog.Close();
+}
+
+void InstallRun::Install() {
+    const TSetupState& s = FState;
+    const int edition = LanguageChoice(s.SetupLanguage);
+
+    // 2.
+    FPage.Repaint();
+    platform::CurrentDialogs().SetScreenCursor(platform::CursorShape::Hourglass);
+    Advance(ProgressStep);
+
+    // 3. The folders.
+    FFolders = ComputeFolders(s, FFolders.SourceDir);
+    const InstallFolders& f = FFolders;
+    IeSetupDir = f.SourceDir + "ie5\\";
+    HtmlHelpUpdateDir = f.SourceDir + "HHUpd\\";
+
+    // 4. Where this installation came from.
+    WriteInstallSource(f.SourceDir);
+
+    // 5.
+    const size_t colon = f.SourceDir.find(':');
+    FCdDrive = colon == std::string::npos ? f.SourceDir : f.SourceDir.substr(0, colon + 1);
+
+    // 6. The Drawer's question and library check, before anything is copied.
+    if (s.InstallDrawer) {
+        const std::string data = DrawerWordListData(s.DrawerLanguage);
+        CopyDrawerWordList =
+            ConfirmOverwrite(f.SourceDir + data, f.DrawerDir + data, DrawerQuestionSuffix(edition));
+        for (const auto& e : GroupEntries(ManifestGroup::DrawerLibraryCheck, s))
+            if (!IsUnchangedCopy(Source(e), Target(e), true)) FPage.EndAtOnce();
+    }
+
+    // 7. The Builder's library check and dictionary questions.
+    if (s.InstallBuilder) {
+        for (const auto& e : GroupEntries(ManifestGroup::BuilderLibraryCheck, s))
+            if (!IsUnchangedCopy(Source(e), Target(e), true)) FPage.EndAtOnce();
+        if (!s.CompactBuilder) {
+            const auto dictionaries = GroupEntries(ManifestGroup::BuilderDictionaries, s);
+            for (size_t i = 0; i < dictionaries.size() && i < CopyBuilderDictionary.size(); ++i) {
+                const auto& e = dictionaries[i];
+                CopyBuilderDictionary[i] = ConfirmOverwrite(
+                    Source(e), Target(e), "'" + e.target + "'" + BuilderQuestionSuffix(edition));
+            }
+        }
+    }
+
+    // 8. The installation folder, the log, the program group's folder, COM.
+    ForceDirectoryPath(f.TargetDir);
+    UninstallLog.OpenAppend(f.TargetDir + "UnInst.inf");
+    FGroupDir = s.StartMenuProgramsDir + s.ProgramFolder;
+    if (!s.ProgramFolder.empty() && s.ProgramFolder.back() != '\\') FGroupDir += '\\';
+    ForceDirectoryPath(FGroupDir);
+    FServices.InitializeCom();
+
+    // 9. The uninstaller.
+    InstallGroup(ManifestGroup::Uninstaller);
+
+    // 10. The fonts.
+    InstallFonts(FServices, UninstallLog, f.SourceDir);
+
+    // 11. The help shortcuts; the Danish start picture.
+    if (s.InstallBuilder) CreateShortcut(FServices, BuilderHelpShortcut(s, f, FGroupDir));
+    if (s.InstallDrawer) CreateShortcut(FServices, DrawerHelpShortcut(s, f, FGroupDir));
+    if (edition == 6) InstallGroup(ManifestGroup::DanishStartup);
+    if (s.InstallSolver) CreateShortcut(FServices, SolverHelpShortcut(s, f, FGroupDir));
+
+    // 12. The Solver.
+    if (s.InstallSolver) {
+        ForceDirectoryPath(f.SolverDir);
+        InstallGroup(ManifestGroup::SolverProgram);
+        if (!s.CompactSolver) InstallGroup(ManifestGroup::SolverDictionaries);
+        CreateShortcut(FServices, SolverProgramShortcut(s, f, FGroupDir));
+        Advance(ProgressStep);
+        WriteSolverValues(s, f.SourceDir);
+    }
+
+    // 13.
+    WriteUninstallInfo(f.TargetDir, FGroupDir);
+
+    // 14. The Builder.
+    if (s.InstallBuilder) {
+        ForceDirectoryPath(f.BuilderDir);
+        const int step = ProgressStep;
+        ProgressStep = 0;
+        InstallGroup(ManifestGroup::BuilderTemplates);
+        ProgressStep = step;
+        InstallGroup(ManifestGroup::BuilderLanguage);
+        InstallGroup(ManifestGroup::BuilderCommon);
+        ProgressStep = 0;
+        for (const auto& e : GroupEntries(ManifestGroup::BuilderFolders, s)) {
+            CopyFolder(Source(e), Target(e));
+            Advance(step);
+        }
+        ProgressStep = step;
+        if (s.CompactBuilder) {
+            FBuilderDataRoot = f.SourceDir;
+        } else {
+            ForceDirectoryPath(f.SharedDicDir);
+            const auto dictionaries = GroupEntries(ManifestGroup::BuilderDictionaries, s);
+            for (size_t i = 0; i < dictionaries.size() && i < CopyBuilderDictionary.size(); ++i)
+                if (CopyBuilderDictionary[i])
+                    InstallFile(Source(dictionaries[i]), Target(dictionaries[i]));
+            FBuilderDataRoot = f.TargetDir;
+        }
+        WriteBuilderClassKeys(BuilderPathsFor(s.BuilderLanguage, f.TargetDir), FBuilderDataRoot,
+                              f.SourceDir);
+        CreateShortcut(FServices, BuilderProgramShortcut(s, f, FGroupDir));
+        Advance(ProgressStep);
+    }
+
+    // 15. The Drawer.
+    if (s.InstallDrawer) {
+        ForceDirectoryPath(f.DrawerDir);
+        InstallGroup(ManifestGroup::DrawerLanguage);
+        InstallGroup(ManifestGroup::DrawerCommon);
+        if (CopyDrawerWordList) {
+            Advance(5 * ProgressStep);
+            InstallGroup(ManifestGroup::DrawerWordList);
+            Advance(5 * ProgressStep);
+            if (LanguageChoice(s.DrawerLanguage) == 10) Advance(5 * ProgressStep);
+            if (s.CompactDrawer)
+                for (int i = 0; i < 3; ++i) {
+                    Advance(5 * ProgressStep);
+                    platform::Sleep(kCompactDrawerPauseMs);
+                }
+        }
+        InstallGroup(ManifestGroup::DrawerSamples);
+        if (s.CompactDrawer) {
+            FDrawerDataRoot = f.SourceDir;
+            FPicturesDir = f.SourceDir + "bmps";
+        } else {
+            FDrawerDataRoot = f.TargetDir;
+            const int step = ProgressStep;
+            ProgressStep = 0;
+            for (const auto& e : GroupEntries(ManifestGroup::DrawerPictureFolders, s)) {
+                CopyFolder(Source(e), Target(e));
+                Advance(1);
+            }
+            ProgressStep = step;
+            InstallGroup(ManifestGroup::DrawerPictureFile);
+            FPicturesDir =
+                f.TargetDir + (LanguageChoice(s.DrawerLanguage) == 6 ? "Billeder" : "Bmps");
+        }
+        CreateShortcut(FServices, DrawerProgramShortcut(s, f, FGroupDir));
+        Advance(ProgressStep);
+        WriteDrawerClassKey(FDrawerDataRoot);
+    }
+
+    // 16. The program group, through Program Manager.
+    RequestProgramGroup(FServices, s);
+
+    // 17. The companions' settings: the Drawer's first.
+    if (s.InstallDrawer)
+        AppendSettingsBlock(f.DrawerDir + DrawerSettingsFile(), DrawerSettingsLines(FPicturesDir));
+    if (s.InstallBuilder)
+        AppendSettingsBlock(f.BuilderDir + BuilderSettingsFile(s.BuilderLanguage),
+                            BuilderSettingsLines(BuilderPathsFor(s.BuilderLanguage, f.TargetDir),
+                                                 FCdDrive, f.TargetDir));
+
+    // 18.
+    WriteUninstallRegistration(s.SetupLanguage, f.TargetDir);
+
+    // 19.
+    FPosition = kMaxPosition;
+    FPage.SetProgress(FPosition);
+
+    // 20. The completion page; the cursor is reset by the caller.
+    FPage.ShowComplete();
+}
+
+}  // namespace setup

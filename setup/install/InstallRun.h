@@ -1,0 +1,99 @@
+// The installation run: what the copying page does at its first activation, as
+// one sequence of numbered steps over the manifest's groups, so that the order of
+// everything the installation does can be read in one place (InstallRun.cpp).
+//
+// The run asks the page for what needs a window (painting, the progress bar, the
+// copy-error message, the German question window, the completion page, the end
+// of the program) through InstallPage, and the desktop for shell links, fonts and
+// the program group through InstallServices. Tests hand it recorders of both.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "setup/install/InstallServices.h"
+#include "setup/install/Manifest.h"
+#include "setup/install/ShellUtl.h"
+#include "setup/wizard/SetupState.h"
+
+namespace setup {
+
+class InstallPage {
+  public:
+    virtual ~InstallPage() = default;
+    virtual void Repaint() = 0;
+    // ProgressBar1's position, 0 to 100.
+    virtual void SetProgress(int position) = 0;
+    // Called often while a long file is copied: let the window paint (the page
+    // throttles), without letting the user act.
+    virtual void KeepPainting() = 0;
+    // The copy-error message of the wizard, with two Windows paths (Windows-1252).
+    virtual void ShowCopyError(const std::string& source, const std::string& target) = 0;
+    // The German Yes/No window with a question in UTF-8: 6 for yes, 7 for no.
+    virtual int AskYesNo(const std::string& question) = 0;
+    // Ends the program at once, leaving no wizard page open; does not return (the
+    // page throws to unwind the run once the application is terminating).
+    [[noreturn]] virtual void EndAtOnce() = 0;
+    // Shows the completion page modally; returns when it is done.
+    virtual void ShowComplete() = 0;
+};
+
+// The folders of the system-component installers on the medium, set by the run
+// (step 3) and read by the completion page.
+extern std::string IeSetupDir;
+extern std::string HtmlHelpUpdateDir;
+
+class InstallRun {
+  public:
+    InstallRun(InstallPage& page, InstallServices& services) : FPage(page), FServices(services) {}
+
+    // The page's activation: the first one installs from sourceDir (the folder of
+    // the running setup program, with its backslash) with the choices in state;
+    // every one closes the uninstall log.
+    void Activate(const TSetupState& state, const std::string& sourceDir);
+
+    // The page's file operations.
+    void InstallFile(const std::string& source, const std::string& target);
+    bool IsUnchangedCopy(const std::string& source, const std::string& target, bool report);
+    bool ConfirmOverwrite(const std::string& source, const std::string& target,
+                          const std::string& suffix);
+
+    // Run state, living as long as the page.
+    bool InstallStarted = false;
+    int ProgressStep = 1;
+    bool CopyDrawerWordList = false;
+    std::array<bool, 6> CopyBuilderDictionary{};
+    TextLog UninstallLog;
+
+    int Position() const { return FPosition; }
+    // Values the run computed, for the page and its neighbours.
+    const InstallFolders& Folders() const { return FFolders; }
+    const std::string& GroupDir() const { return FGroupDir; }
+    const std::string& CdDrive() const { return FCdDrive; }
+
+    // The suffixes of the two overwrite questions, by edition language.
+    static std::string DrawerQuestionSuffix(int setupLanguage);
+    static std::string BuilderQuestionSuffix(int setupLanguage);
+    static std::string QuestionPrefix(int setupLanguage);
+
+  private:
+    void Install();
+    void Advance(int amount);
+    void CopyFailed(const std::string& source, const std::string& target);
+    void CopyFolder(const std::string& source, const std::string& target);
+    void InstallGroup(ManifestGroup group);
+    std::string Source(const ManifestEntry& e) const { return FFolders.SourceDir + e.source; }
+    std::string Target(const ManifestEntry& e) const {
+        return RootFolder(FFolders, e.root) + e.target;
+    }
+
+    InstallPage& FPage;
+    InstallServices& FServices;
+    TSetupState FState;
+    InstallFolders FFolders;
+    std::string FGroupDir, FCdDrive;
+    std::string FBuilderDataRoot, FDrawerDataRoot, FPicturesDir;
+    int FPosition = 0;
+};
+
+}  // namespace setup

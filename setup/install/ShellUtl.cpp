@@ -1,0 +1,89 @@
+#include "setup/install/ShellUtl.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/Paths.h"
+
+namespace setup {
+
+bool TextLog::OpenAppend(std::string_view winPath) {
+    Close();
+    const auto host = platform::WindowsToHost(winPath);
+    if (!host) return false;
+    // Appending to an existing log first; creating it only when that fails, as the
+    // run has always done.
+    FFd = open(host->c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (FFd < 0)
+        FFd = open(host->c_str(), O_WRONLY | O_APPEND | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    return FFd >= 0;
+}
+
+void TextLog::WriteLine(std::string_view line) {
+    if (FFd < 0) return;
+    std::string text(line);
+    text += "\r\n";
+    const char* data = text.data();
+    size_t left = text.size();
+    while (left > 0) {
+        const ssize_t n = write(FFd, data, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        data += n;
+        left -= static_cast<size_t>(n);
+    }
+}
+
+void TextLog::Close() {
+    if (FFd < 0) return;
+    close(FFd);
+    FFd = -1;
+}
+
+bool CopyOneFile(TextLog& log, std::string_view source, std::string_view target, bool failIfExists,
+                 bool logIt, const platform::CopyProgressRoutine& progress) {
+    if (!platform::CopyFileEx(source, target, failIfExists, progress)) return false;
+    const uint32_t attrs = platform::GetFileAttributes(target);
+    if (attrs != platform::kInvalidFileAttributes)
+        platform::SetFileAttributes(
+            target, attrs & ~uint32_t{platform::kAttrReadOnly | platform::kAttrArchive});
+    if (logIt) log.WriteLine(target);
+    return true;
+}
+
+void CopyFolderFiles(TextLog& log, std::string source, std::string target,
+                     const CopyFailedHandler& failed,
+                     const platform::CopyProgressRoutine& progress) {
+    source = platform::IncludeTrailingBackslash(source);
+    target = platform::IncludeTrailingBackslash(target);
+    ForceDirectoryPath(target);
+    for (const auto& entry : platform::FindFiles(source + "*.*")) {
+        if (entry.name == "." || entry.name == "..") continue;
+        if (entry.attributes & platform::kAttrDirectory) continue;
+        const std::string from = source + entry.name;
+        const std::string to = target + entry.name;
+        if (!CopyOneFile(log, from, to, false, true, progress)) {
+            if (failed) failed(from, to);
+            return;
+        }
+    }
+}
+
+void ForceDirectoryPath(std::string_view path) {
+    std::string current;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('\\', start);
+        if (end == std::string_view::npos) end = path.size();
+        const std::string_view component = path.substr(start, end - start);
+        if (component.empty()) return;
+        current += component;
+        current += '\\';
+        if (!platform::DirectoryExists(current)) platform::CreateDirectory(current);
+        start = end + 1;
+    }
+}
+
+}  // namespace setup

@@ -1,0 +1,200 @@
+#include "setup/uninst/Uninstall.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/DesktopEntry.h"
+#include "platform/Paths.h"
+#include "platform/Prefix.h"
+#include "platform/ProgMan.h"
+#include "platform/Registry.h"
+#include "platform/testsupport/TempPrefix.h"
+#include "platform/testsupport/TempXdg.h"
+#include "setup/install/ShellOBJ.h"
+#include "shared/ComRegUnit.h"
+
+namespace fs = std::filesystem;
+using namespace uninst;
+
+namespace {
+
+const std::string kDir = "C:\\Program Files\\Crossword\\";
+const char* const kUninstallKey =
+    "\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\UnInstall\\CrossWord Zemble";
+
+bool KeyExists(platform::RootKey root, const std::string& key) {
+    platform::TRegistry reg(root, platform::RegAccess::Read);
+    return reg.KeyExists(key);
+}
+
+std::vector<std::string> FilesOnly(const std::string& root, std::vector<std::string> tree) {
+    tree.erase(
+        std::remove_if(tree.begin(), tree.end(),
+                       [&](const std::string& p) { return fs::is_directory(root + "/" + p); }),
+        tree.end());
+    return tree;
+}
+
+bool Mentions(const std::vector<std::string>& lines, const std::string& part) {
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& l) { return l.find(part) != std::string::npos; });
+}
+
+// An installation as the setup leaves it: files and their log, the group with
+// shortcuts, desktop entries and submenu, the registry values.
+class UninstallTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        FC = platform::PrefixDir() + "/drive_c";
+        platform::TRegistry reg(platform::RootKey::CurrentUser, platform::RegAccess::Read);
+        ASSERT_TRUE(reg.OpenKeyReadOnly(
+            "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"));
+        FPrograms = reg.ReadString("Programs") + "\\";
+        FGroup = FPrograms + "Crossword (2003), Deluxe\\";
+        // What every Windows machine has before any installation.
+        fs::create_directories(Host(FPrograms));
+        fs::create_directories(FC + "/Program Files");
+        platform::TRegistry machine(platform::RootKey::LocalMachine);
+        ASSERT_TRUE(machine.CreateKey("\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\UnInstall"));
+        FBeforeC = testsupport::ListTree(FC);
+        FBeforeXdg = testsupport::ListTree(FXdg.Root());
+        FBeforeRegistry = RegistryDump();
+    }
+    void TearDown() override { setup::CoUninitialize(); }
+
+    std::string Host(const std::string& win) { return *platform::WindowsToHost(win); }
+
+    void Install(const std::vector<std::string>& extraLogLines = {}) {
+        std::string log;
+        for (const char* file : {"UnInst.exe", "Tarvix\\tarvix.exe", "Tarvix\\Tarvix.chm",
+                                 "Tarvix\\Dic\\words.cff", "Builder\\Skabelon\\a.tpl"}) {
+            testsupport::WriteHostFile(Host(kDir + file), "content of " + std::string(file));
+            log += kDir + file + "\r\n";
+        }
+        for (const auto& line : extraLogLines) log += line + "\r\n";
+        testsupport::WriteHostFile(Host(kDir + "UnInst.inf"), log);
+
+        fs::create_directories(Host(FGroup));
+        setup::CoInitialize();
+        ASSERT_GE(setup::CreateShellLink(kDir + "Tarvix\\tarvix.exe", FGroup + "Tarvix.lnk",
+                                         "Find words", kDir + "Tarvix\\"),
+                  0);
+        ASSERT_GE(
+            setup::CreateShellLink(kDir + "Tarvix\\Tarvix.chm", FGroup + "Help for the Tarvix.lnk",
+                                   "Help for the Tarvix", kDir),
+            0);
+        ASSERT_TRUE(platform::ProgManExecute("[CreateGroup(\"Crossword (2003), Deluxe\")]\r\n"));
+
+        shared::WriteProductString("CDROM", "Install", "Path", "D:\\");
+        shared::WriteProductInteger("Tarvix", "Language", "MainLanguage", 9);
+        shared::WriteProductString("Tarvix", "UnInstallInfo", "InstalledTo", kDir);
+        shared::WriteProductString("Tarvix", "UnInstallInfo", "FolderLocation", FGroup);
+        shared::WriteClassesDefault("Zemble.CrosswordDrawer", "Tegninger", kDir + "Bmps");
+        platform::TRegistry reg(platform::RootKey::LocalMachine);
+        ASSERT_TRUE(reg.OpenKey(kUninstallKey, true));
+        reg.WriteString("DisplayName", "Crossword programs");
+        reg.WriteString("UninstallString", kDir + "UnInst.exe");
+    }
+
+    std::vector<std::string> RegistryDump() {
+        std::vector<std::string> keys;
+        for (auto root : {platform::RootKey::LocalMachine, platform::RootKey::CurrentUser,
+                          platform::RootKey::ClassesRoot}) {
+            std::vector<std::string> todo = {""};
+            while (!todo.empty()) {
+                const std::string key = todo.back();
+                todo.pop_back();
+                platform::TRegistry reg(root, platform::RegAccess::Read);
+                if (!key.empty() && !reg.OpenKeyReadOnly(key)) continue;
+                for (const auto& v : reg.ReadValues())
+                    keys.push_back(key + "=" + v.name + ":" + v.data);
+                for (const auto& sub : reg.GetKeyNames()) todo.push_back(key + "\\" + sub);
+                keys.push_back(std::string(platform::RootKeyName(root)) + key);
+            }
+        }
+        std::sort(keys.begin(), keys.end());
+        return keys;
+    }
+
+    testsupport::TempPrefix FTemp;
+    testsupport::TempXdg FXdg;
+    std::string FC, FPrograms, FGroup;
+    std::vector<std::string> FBeforeC, FBeforeXdg, FBeforeRegistry;
+};
+
+TEST_F(UninstallTest, RemovesEverythingTheInstallationLeft) {
+    Install();
+    const Installation inst = ReadInstallation(kDir);
+    EXPECT_TRUE(inst.logExists);
+    EXPECT_TRUE(inst.RegistrationIsOurs());
+    EXPECT_FALSE(testsupport::ListTree(FXdg.DataHome() + "/applications").empty());
+
+    const Report report = Uninstall(inst);
+    EXPECT_TRUE(report.kept.empty()) << report.kept.front();
+    EXPECT_TRUE(Mentions(report.removed, "Tarvix\\tarvix.exe"));
+    EXPECT_TRUE(Mentions(report.removed, "Tarvix.lnk"));
+    EXPECT_TRUE(Mentions(report.removed, "HKEY_LOCAL_MACHINE\\SOFTWARE\\CrossWord Zemble"));
+
+    // Nothing left but what existed before: files, desktop folders, registry.
+    EXPECT_EQ(testsupport::ListTree(FC), FBeforeC);
+    // The folders the desktop entries lived in may stay, empty.
+    EXPECT_EQ(FilesOnly(FXdg.Root(), testsupport::ListTree(FXdg.Root())),
+              FilesOnly(FXdg.Root(), FBeforeXdg));
+    EXPECT_EQ(RegistryDump(), FBeforeRegistry);
+}
+
+TEST_F(UninstallTest, LogLinesPointingElsewhereNeverDelete) {
+    fs::create_directories(FC + "/outside");
+    testsupport::WriteHostFile(FC + "/outside/victim.txt", "keep me");
+    testsupport::WriteHostFile(FC + "/Program Files/victim2.txt", "keep me");
+    // A folder inside that is a symbolic link to the outside folder.
+    fs::create_directories(FC + "/Program Files/Crossword");
+    fs::create_directory_symlink(FC + "/outside", FC + "/Program Files/Crossword/escape");
+    Install({"C:\\outside\\victim.txt", kDir + "..\\victim2.txt", kDir + "escape\\victim.txt",
+             "\\\\server\\share\\x.txt", "relative.txt", "C:\\PROGRAM FILES\\CROSSWORD"});
+    // The user's own files in the installation folder and in the group.
+    testsupport::WriteHostFile(Host(kDir + "Tarvix\\my notes.txt"), "mine");
+    setup::CoInitialize();
+    ASSERT_GE(setup::CreateShellLink("C:\\outside\\victim.txt", FGroup + "Other.lnk", "", ""), 0);
+
+    const Report report = Uninstall(ReadInstallation(kDir));
+    EXPECT_EQ(testsupport::ReadHostFile(FC + "/outside/victim.txt"), "keep me");
+    EXPECT_EQ(testsupport::ReadHostFile(FC + "/Program Files/victim2.txt"), "keep me");
+    for (const char* reported : {"C:\\outside\\victim.txt", "..\\victim2.txt", "escape\\victim.txt",
+                                 "\\\\server", "relative.txt", "my notes.txt", "Other.lnk"})
+        EXPECT_TRUE(Mentions(report.kept, reported)) << reported;
+
+    EXPECT_FALSE(fs::exists(Host(kDir + "Tarvix\\tarvix.exe")));
+    EXPECT_FALSE(fs::exists(Host(kDir + "Builder")));  // left empty: removed
+    EXPECT_TRUE(fs::exists(Host(kDir + "Tarvix\\my notes.txt")));
+    EXPECT_FALSE(fs::exists(Host(kDir + "Tarvix\\Dic")));
+    EXPECT_FALSE(fs::exists(Host(FGroup + "Tarvix.lnk")));
+    EXPECT_TRUE(fs::exists(Host(FGroup + "Other.lnk")));
+    EXPECT_FALSE(fs::exists(Host(kDir + "UnInst.inf")));
+}
+
+TEST_F(UninstallTest, AnotherFoldersRegistrationKeepsRegistryAndGroup) {
+    Install();
+    shared::WriteProductString("Tarvix", "UnInstallInfo", "InstalledTo", "C:\\Elsewhere\\");
+    const Report report = Uninstall(ReadInstallation(kDir));
+    EXPECT_FALSE(fs::exists(Host(kDir)));
+    EXPECT_TRUE(fs::exists(Host(FGroup + "Tarvix.lnk")));
+    EXPECT_TRUE(KeyExists(platform::RootKey::LocalMachine, "SOFTWARE\\CrossWord Zemble"));
+    EXPECT_TRUE(KeyExists(platform::RootKey::LocalMachine, kUninstallKey));
+    EXPECT_TRUE(Mentions(report.kept, "C:\\Elsewhere\\"));
+}
+
+TEST_F(UninstallTest, TextsFollowTheRegisteredEdition) {
+    Install();
+    EXPECT_EQ(UninstallLanguage(), 9);
+    platform::TRegistry reg(platform::RootKey::LocalMachine);
+    ASSERT_TRUE(reg.OpenKey(kUninstallKey, false));
+    reg.WriteString("DisplayName", "Vudididodozarivprogrammen");
+    EXPECT_EQ(UninstallLanguage(), 7);
+    EXPECT_NE(ConfirmText(7, ReadInstallation(kDir)).find("C:\\Program Files\\Crossword\\"),
+              std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,191 @@
+// The destination page and the directory chooser.
+#include "setup/wizard/DestinationUnit.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <filesystem>
+
+#include "platform/Prefix.h"
+#include "setup/wizard/ChooseDirUnit.h"
+#include "setup/wizard/DiskSpace.h"
+#include "setup/wizard/SetupFormTestSupport.h"
+
+namespace setuptest {
+namespace {
+
+namespace fs = std::filesystem;
+
+class DestinationTest : public SetupFormTest {
+  protected:
+    // Maps a drive letter to a host folder (created) of the scratch area.
+    std::string MapDrive(char letter, const std::string& name) {
+        const std::string host = prefix.Scratch() + "/" + name;
+        fs::create_directories(host);
+        fs::create_symlink(host, platform::PrefixDir() + "/dosdevices/" + letter + ":");
+        return host;
+    }
+    static int DriveIndex(char letter) {
+        return frmChooseDir->DriveComboBox1->findData(static_cast<int>(letter));
+    }
+};
+
+TEST_F(DestinationTest, DefaultDirectoryByEditionFromTheProgramFilesFolder) {
+    struct Case {
+        int language;
+        const char* folder;  // Windows-1252
+        const char* next;
+        const char* browse;
+    };
+    for (const Case& c : {Case{6, "Kryds Zemble", "&Fortsæt >", "Gennemse..."},
+                          Case{7, "R\xE4tsel Zemble", "&Nächste >", "B&rowse..."},
+                          Case{10, "Crucigrama Zemble", "&Próximo >", "Explorar..."},
+                          Case{9, "Crossword Zemble", "&Next >", "B&rowse..."}}) {
+        SCOPED_TRACE(c.language);
+        CreateForms(c.language);
+        const setup::TSetupState& s = setup::SetupState;
+        EXPECT_EQ(s.TargetDrive, 'C');
+        EXPECT_EQ(s.TargetBaseDir, "C:\\Program Files\\");
+        EXPECT_EQ(s.TargetFolder, c.folder);
+        EXPECT_EQ(frmDestination->btnNext->text(), QString::fromUtf8(c.next));
+        EXPECT_EQ(frmDestination->btnBrowse->text(), QString::fromUtf8(c.browse));
+        EXPECT_TRUE(frmDestination->lbProgramFilesDir->text().startsWith(
+            QStringLiteral("C:\\Program Files\\")));
+        // The chooser, created later, shows that directory.
+        EXPECT_EQ(frmChooseDir->DirectoryListBox1->Directory(), "C:\\Program Files");
+        EXPECT_EQ(frmChooseDir->edXWordFolder->text().toLatin1().toStdString(), c.folder);
+        FreeAllForms();
+    }
+    CreateForms(9);
+    EXPECT_EQ(frmDestination->lbProgramFilesDir->text(),
+              QStringLiteral("C:\\Program Files\\...\\Crossword Zemble"));
+    EXPECT_EQ(frmDestination->gbDestination->title(),
+              QStringLiteral("Choose destination location"));
+}
+
+TEST_F(DestinationTest, WithoutAProgramFilesValueTheFolderHasNoDrive) {
+    platform::TRegistry reg(platform::RootKey::LocalMachine);
+    ASSERT_TRUE(reg.OpenKey("SOFTWARE\\Microsoft\\Windows\\CurrentVersion", false));
+    reg.DeleteValue("ProgramFilesDir");
+    CreateForms(9);
+    EXPECT_EQ(setup::SetupState.TargetDrive, 'c');
+    EXPECT_EQ(setup::SetupState.TargetBaseDir, "");
+    EXPECT_EQ(setup::SetupState.TargetFolder, "Crossword Zemble");
+}
+
+TEST_F(DestinationTest, TypingChangesTheTargetAtEveryKeystroke) {
+    CreateForms(9);
+    std::vector<std::string> folders;
+    EXPECT_TRUE(RunModal([] { frmDestination->ShowModal(); },
+                         {[] { frmDestination->btnBrowse->click(); },
+                          [&] {
+                              QLineEdit* edit = frmChooseDir->edXWordFolder;
+                              edit->clear();
+                              EXPECT_EQ(setup::SetupState.TargetFolder, "");
+                              for (char ch : std::string("\\Ab\\")) {
+                                  QTest::keyClicks(edit, QString(QLatin1Char(ch)));
+                                  folders.push_back(setup::SetupState.TargetFolder);
+                              }
+                              EXPECT_EQ(frmChooseDir->lbFullPath->text(),
+                                        QStringLiteral("C:\\Program Files\\Ab"));
+                              frmChooseDir->btnOK->click();
+                          },
+                          [] {
+                              EXPECT_EQ(frmDestination->lbProgramFilesDir->text(),
+                                        QStringLiteral("C:\\Program Files\\Ab"));
+                              ApplicationTerminate();
+                          }}));
+    EXPECT_EQ(folders, (std::vector<std::string>{"", "A", "Ab", "Ab"}));
+    EXPECT_EQ(setup::SetupState.TargetBaseDir + setup::SetupState.TargetFolder,
+              "C:\\Program Files\\Ab");
+}
+
+TEST_F(DestinationTest, CancelRestoresDriveDirectoryAndFolder) {
+    const std::string d = MapDrive('d', "disk-d");
+    fs::create_directories(d + "/Games");
+    CreateForms(9);
+    EXPECT_TRUE(RunModal([] { frmDestination->ShowModal(); },
+                         {[] { frmDestination->btnBrowse->click(); },
+                          [&] {
+                              frmChooseDir->DriveComboBox1->setCurrentIndex(DriveIndex('d'));
+                              EXPECT_EQ(frmChooseDir->DirectoryListBox1->Directory(), "D:\\");
+                              frmChooseDir->DirectoryListBox1->SetDirectory("D:\\Games");
+                              frmChooseDir->edXWordFolder->setText(QStringLiteral("Other"));
+                              EXPECT_EQ(setup::SetupState.TargetDrive, 'D');
+                              EXPECT_EQ(setup::SetupState.TargetBaseDir, "D:\\Games\\");
+                              EXPECT_EQ(setup::SetupState.TargetFolder, "Other");
+                              EXPECT_EQ(frmChooseDir->Label4->text().toStdString(),
+                                        setup::FreeSpaceText());
+                              QTest::keyClick(frmChooseDir, Qt::Key_Escape);  // Cancel
+                          },
+                          [] {
+                              EXPECT_EQ(VisibleWindows(), "frmDestination");
+                              ApplicationTerminate();
+                          }}));
+    EXPECT_EQ(setup::SetupState.TargetDrive, 'C');
+    EXPECT_EQ(setup::SetupState.TargetBaseDir, "C:\\Program Files\\");
+    EXPECT_EQ(setup::SetupState.TargetFolder, "Crossword Zemble");
+    EXPECT_EQ(frmChooseDir->DriveComboBox1->currentIndex(), DriveIndex('c'));
+}
+
+TEST_F(DestinationTest, OkKeepsTheBrowsedTargetAndTheChooserRemembersIt) {
+    const std::string d = MapDrive('d', "disk-d");
+    fs::create_directories(d + "/Games");
+    CreateForms(9);
+    EXPECT_TRUE(RunModal([] { frmDestination->ShowModal(); },
+                         {[] { frmDestination->btnBrowse->click(); },
+                          [] {
+                              frmChooseDir->DirectoryListBox1->SetDirectory("D:\\Games");
+                              frmChooseDir->btnOK->click();
+                          },
+                          [] { frmDestination->btnBrowse->click(); },
+                          [] {
+                              // Opening again re-applies the lists; Cancel now returns to D:.
+                              frmChooseDir->DirectoryListBox1->SetDirectory("C:\\");
+                              frmChooseDir->btnCancelx->click();
+                          },
+                          [] { ApplicationTerminate(); }}));
+    EXPECT_EQ(setup::SetupState.TargetDrive, 'D');
+    EXPECT_EQ(setup::SetupState.TargetBaseDir, "D:\\Games\\");
+    EXPECT_EQ(frmChooseDir->DriveComboBox1->currentText(), QStringLiteral("d:"));
+}
+
+TEST_F(DestinationTest, AnUnreadableDriveFallsBackToDriveCSilently) {
+    fs::create_symlink(prefix.Scratch() + "/no-medium", platform::PrefixDir() + "/dosdevices/e:");
+    CreateForms(9);
+    EXPECT_TRUE(RunModal([] { frmDestination->ShowModal(); },
+                         {[] { frmDestination->btnBrowse->click(); },
+                          [] {
+                              ASSERT_TRUE(Activate(frmChooseDir));
+                              frmChooseDir->DriveComboBox1->setFocus();
+                              frmChooseDir->DriveComboBox1->setCurrentIndex(DriveIndex('e'));
+                              EXPECT_EQ(frmChooseDir->DriveComboBox1->currentText(),
+                                        QStringLiteral("c:"));
+                              EXPECT_EQ(frmChooseDir->DirectoryListBox1->Directory(), "C:\\");
+                              frmChooseDir->btnOK->click();
+                          },
+                          [] { ApplicationTerminate(); }}));
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_EQ(setup::SetupState.TargetBaseDir, "C:\\");
+}
+
+TEST_F(DestinationTest, DirectoryListOpensAnEntryByDoubleClickOrEnter) {
+    fs::create_directories(platform::PrefixDir() + "/drive_c/Games/Words");
+    CreateForms(9);
+    TDirectoryListBox* list = frmChooseDir->DirectoryListBox1;
+    ASSERT_TRUE(list->SetDirectory("C:\\Games"));
+    QTreeWidgetItem* words = list->findItems(QStringLiteral("Words"), Qt::MatchRecursive).value(0);
+    ASSERT_NE(words, nullptr);
+    emit list->itemDoubleClicked(words, 0);
+    EXPECT_EQ(list->Directory(), "C:\\Games\\Words");
+    list->setCurrentItem(list->findItems(QStringLiteral("C:\\"), Qt::MatchRecursive).value(0));
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(list->Directory(), "C:\\");
+    // The chooser is ready: the target followed both changes.
+    EXPECT_EQ(setup::SetupState.TargetBaseDir, "C:\\");
+}
+
+}  // namespace
+}  // namespace setuptest

@@ -1,0 +1,89 @@
+#include "setup/wizard/PageFlowUnit.h"
+
+#include "setup/install/CopyingFilesUnit.h"
+#include "setup/install/SetupCompleteUnit.h"
+#include "setup/wizard/BackgroundUnit.h"
+#include "setup/wizard/ChooseDirUnit.h"
+#include "setup/wizard/CustomSetupUnit.h"
+#include "setup/wizard/DDlgUnit.h"
+#include "setup/wizard/DestinationUnit.h"
+#include "setup/wizard/ExitUnit.h"
+#include "setup/wizard/FolderUnit.h"
+#include "setup/wizard/MainUnit.h"
+#include "setup/wizard/SetupState.h"
+#include "setup/wizard/SetupTypeUnit.h"
+#include "setup/wizard/StartCopyingUnit.h"
+
+TfrmMain* PageForm(setup::TPage page) {
+    using setup::TPage;
+    switch (page) {
+        case TPage::Welcome:
+            return frmMain;
+        case TPage::Destination:
+            return frmDestination;
+        case TPage::SetupType:
+            return frmSetupType;
+        case TPage::Custom:
+            return frmCustomSetup;
+        case TPage::Folder:
+            return frmFolder;
+        case TPage::Summary:
+            return frmStartCopying;
+        case TPage::Copying:
+            return frmCopyingFiles;
+        case TPage::None:
+            break;
+    }
+    return nullptr;
+}
+
+bool SetupTypeCustomSelected() {
+    return frmSetupType && frmSetupType->rgSetupType->ItemIndex() == 1;
+}
+
+QString SetupTypeText() {
+    if (!frmSetupType) return QString();
+    return frmSetupType->rgSetupType->Item(frmSetupType->rgSetupType->ItemIndex());
+}
+
+void GoNext(TfrmMain* form, setup::TPage page) {
+    const setup::TPage next =
+        setup::NextPage(page, setup::SetupState.SetupLanguage, SetupTypeCustomSelected());
+    TfrmMain* target = PageForm(next);
+    if (!target) return;
+    form->hide();
+    // The copying page runs without a modal loop of its own; its activation
+    // carries out the installation.
+    if (next == setup::TPage::Copying)
+        target->ShowAgain();
+    else
+        target->ShowModal();
+}
+
+void GoBack(TfrmMain* form, setup::TPage page) {
+    const setup::TPage back =
+        setup::BackPage(page, setup::SetupState.SetupLanguage, SetupTypeCustomSelected());
+    form->close();
+    if (TfrmMain* target = PageForm(back)) target->ShowAgain();
+}
+
+void CreateAllForms() {
+    CreateForm(frmBackground);
+    QWidget* owner = frmBackground;
+    CreateForm(frmComplete, owner);
+    CreateForm(frmMain, owner);
+    CreateForm(frmExit, owner);
+    CreateForm(frmDestination, owner);  // sets the default installation directory
+    CreateForm(frmCustomSetup, owner);
+    CreateForm(frmFolder, owner);
+    CreateForm(frmStartCopying, owner);
+    CreateForm(frmCopyingFiles, owner);
+    CreateForm(frmChooseDir, owner);  // shows that directory
+    CreateForm(frmSetupType, owner);
+    CreateForm(frmGermanDlg, owner);
+}
+
+void FreeAllForms() {
+    // The other windows are the background's children.
+    delete frmBackground;
+}
