@@ -62,6 +62,12 @@ bool FaultUnreadable(const std::string& host) {
     return false;
 }
 
+bool FaultListed(const std::vector<std::string>& list, const std::string& host) {
+    for (const auto& p : list)
+        if (SameHostPath(host, p)) return true;
+    return false;
+}
+
 // A new entry at host cannot be made: its folder is marked read-only.
 bool FaultCannotCreateIn(const std::string& host) {
     if (!gFaults) return false;
@@ -212,6 +218,10 @@ bool CopyFileEx(std::string_view source, std::string_view target, bool failIfExi
         errno = EACCES;
         return false;
     }
+    if (gFaults && FaultListed(gFaults->failingCopies, *dst)) {
+        errno = EIO;
+        return false;
+    }
 
     const int in = open(src->c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) return false;
@@ -284,6 +294,19 @@ bool CopyFileEx(std::string_view source, std::string_view target, bool failIfExi
 }
 
 void SetFileFaults(FileFaults* faults) { gFaults = faults; }
+
+bool FileFaultRefusesWrite(std::string_view winPath) {
+    if (!gFaults) return false;
+    const auto host = WindowsToHost(winPath);
+    if (!host) return false;
+    struct stat st;
+    const bool exists = lstat(host->c_str(), &st) == 0;
+    if (FaultListed(gFaults->unwritable, *host) || (!exists && FaultCannotCreateIn(*host))) {
+        errno = EACCES;
+        return true;
+    }
+    return false;
+}
 
 bool WriteHostFileAtomic(const std::string& hostPath, std::string_view bytes) {
     const std::string dir = DirName(hostPath);

@@ -78,6 +78,11 @@ void ReportOnce(const std::string& path, const std::string& what) {
                  what.c_str());
 }
 
+RegistryFaults* gRegistryFaults = nullptr;
+
+constexpr const char* kLockedText = "database is locked";
+constexpr const char* kMalformedText = "database disk image is malformed";
+
 std::string Upper(std::string_view ansiName) { return AnsiToUtf8(AnsiUpperCase(ansiName)); }
 
 class Store;
@@ -159,6 +164,10 @@ class Store {
         ReportOnce(FPath, what);
         throw ERegistryException("registry: " + what);
     }
+    [[noreturn]] void Fail(const std::string& what) {
+        ReportOnce(FPath, what);
+        throw ERegistryException("registry: " + what);
+    }
     void Check(int rc) {
         if (rc != SQLITE_OK && rc != SQLITE_ROW && rc != SQLITE_DONE) Fail(rc);
     }
@@ -169,6 +178,7 @@ class Store {
     // transaction already open, so a failing write leaves nothing behind.
     template <class Fn>
     void Write(Fn&& fn) {
+        if (gRegistryFaults && gRegistryFaults->locked) Fail(std::string(kLockedText));
         if (!InTransaction()) {
             Exec("BEGIN IMMEDIATE");
             try {
@@ -512,6 +522,10 @@ Store* CurrentStore() {
         ReportOnce("registry.db", e.what());
         return nullptr;
     }
+    if (gRegistryFaults && gRegistryFaults->corrupt) {
+        ReportOnce(path, kMalformedText);
+        return nullptr;
+    }
     Store*& store = CachedStore();
     if (store && store->InTransaction() && store->Pid() == getpid())
         return store->Broken() ? nullptr : store;
@@ -528,7 +542,11 @@ Store* CurrentStore() {
 
 Store& RequireStore() {
     Store* store = CurrentStore();
-    if (!store) throw ERegistryException("registry: the store cannot be used");
+    if (!store) {
+        if (gRegistryFaults && gRegistryFaults->corrupt)
+            throw ERegistryException(std::string("registry: ") + kMalformedText);
+        throw ERegistryException("registry: the store cannot be used");
+    }
     return *store;
 }
 
@@ -875,6 +893,11 @@ std::string CheckRegistry() {
     } catch (const ERegistryException& e) {
         return e.what();
     }
+}
+
+void SetRegistryFaults(RegistryFaults* faults) {
+    std::lock_guard lock(StoreMutex());
+    gRegistryFaults = faults;
 }
 
 void CloseRegistry() {

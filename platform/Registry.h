@@ -156,6 +156,18 @@ bool RegistrySnapshot(const std::function<void()>& fn, std::string* error = null
 // message a tool shows (also reported once on standard error).
 std::string CheckRegistry();
 
+// Fault injection for tests. locked: another program holds the store locked
+// longer than the busy timeout, so every write fails at once with SQLite's
+// "database is locked" (reads go on, as WAL readers do). corrupt: the store reads
+// as "database disk image is malformed": readers take their defaults, writers
+// fail, CheckRegistry reports it; the file itself is not touched. A test installs
+// the faults with SetRegistryFaults(&faults) and removes them with nullptr.
+struct RegistryFaults {
+    bool locked = false;
+    bool corrupt = false;
+};
+void SetRegistryFaults(RegistryFaults* faults);
+
 // Closes this process's connection now (it is also closed at exit): the WAL is
 // checkpointed into registry.db and removed when no other program uses it.
 void CloseRegistry();
