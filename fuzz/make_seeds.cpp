@@ -6,6 +6,7 @@
 #include <iostream>
 #include <string>
 
+#include "platform/ShellLink.h"
 #include "solver/engine/DictFormat.h"
 #include "tools/mkdict/Mkdict.h"
 
@@ -63,17 +64,20 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 450; ++i) big.synonyms.push_back("HOUND " + std::to_string(i));
     thesaurus.groups.push_back(big);
     thesaurus.groups.push_back({"ACE", {"PILOT", "CAT"}});
-    const Files english = Compile({},
-                                  {"CAT", "COT", "CUT", "DOG", "ACE", "AXE", "APE", "CAFE",
-                                   "TO BE"},
-                                  thesaurus, scratch / "en");
+    const Files english =
+        Compile({}, {"CAT", "COT", "CUT", "DOG", "ACE", "AXE", "APE", "CAFE", "TO BE"}, thesaurus,
+                scratch / "en");
     mkdict::Options danish;
     danish.alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ\xC6\xD8\xC5";
     danish.language = 6;
     mkdict::Thesaurus th2;
     th2.groups.push_back({"HUND", {"K\xD8TER", "VOVSE"}});
-    const Files dk =
-        Compile(danish, {"HUND", "K\xD8TER", "VOVSE", "\xC6" "BLE", "\xC5"}, th2, scratch / "da");
+    const Files dk = Compile(danish,
+                             {"HUND", "K\xD8TER", "VOVSE",
+                              "\xC6"
+                              "BLE",
+                              "\xC5"},
+                             th2, scratch / "da");
 
     // fuzz_dictionary: options, mask, 32 set bytes, two lengths, the three files.
     auto dictionaryInput = [](char options, const std::string& mask, const Files& f) {
@@ -129,6 +133,17 @@ int main(int argc, char** argv) {
           "REGEDIT4\r\n; comment\r\n[HKEY_CURRENT_USER\\\xC4rger]\r\n"
           "\"Old\"=-\r\n\"N\"=hex(4):0a,00,00,00\r\n\"E\"=hex(2):25,00\r\n"
           "[-HKEY_CURRENT_USER\\Gone]\r\n");
+    const fs::path link = corpus / "fuzz_shell_link";
+    platform::ShellLinkData data;
+    data.path = "C:\\Program Files\\Crossword\\Tarvix\\tarvix.exe";
+    data.description = "Find words";
+    data.workingDir = "C:\\Program Files\\Crossword\\Tarvix\\";
+    Write(link, "tarvix", *platform::EncodeShellLink(data));
+    data.path = "C:\\Program Files\\Crossword\\Tarvix\\Tarvix.chm";
+    data.arguments = "--page \"x y\"";
+    data.iconLocation = "C:\\windows\\help.ico";
+    data.description = "Help for the Tarvix \xE9";
+    Write(link, "help", *platform::EncodeShellLink(data));
     fs::remove_all(scratch);
     std::cout << "seeds written to " << corpus << "\n";
     return 0;
