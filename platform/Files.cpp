@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <climits>
 
+#include "platform/HostFiles.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
 
@@ -42,20 +43,6 @@ uint32_t AttributesOf(const struct stat& st, const std::string& name) {
     return attrs == 0 ? kAttrNormal : attrs;
 }
 
-// write() until everything is out; false on an error.
-bool WriteAll(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        const ssize_t n = write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
 FileFaults* gFaults = nullptr;
 
 // True when the two host paths name the same entry (both may not exist yet).
@@ -71,6 +58,12 @@ bool SameHostPath(const std::string& host, std::string_view winPath) {
 bool FaultUnreadable(const std::string& host) {
     if (!gFaults) return false;
     for (const auto& p : gFaults->unreadable)
+        if (SameHostPath(host, p)) return true;
+    return false;
+}
+
+bool FaultListed(const std::vector<std::string>& list, const std::string& host) {
+    for (const auto& p : list)
         if (SameHostPath(host, p)) return true;
     return false;
 }
@@ -96,7 +89,7 @@ bool CopyByReadWrite(int in, int out, uint64_t limit, uint64_t& copied) {
             return false;
         }
         if (n == 0) return true;
-        if (!WriteAll(out, buf.data(), static_cast<size_t>(n))) return false;
+        if (!WriteAllToDescriptor(out, buf.data(), static_cast<size_t>(n))) return false;
         copied += static_cast<uint64_t>(n);
     }
     return true;
@@ -237,6 +230,10 @@ bool CopyFileImpl(std::string_view source, std::string_view target, bool failIfE
         errno = EACCES;
         return false;
     }
+    if (gFaults && FaultListed(gFaults->failingCopies, *dst)) {
+        errno = EIO;
+        return false;
+    }
 
     const int in = open(src->c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) return false;
@@ -318,6 +315,19 @@ bool CopyFileImpl(std::string_view source, std::string_view target, bool failIfE
 
 void SetFileFaults(FileFaults* faults) { gFaults = faults; }
 
+bool FileFaultRefusesWrite(std::string_view winPath) {
+    if (!gFaults) return false;
+    const auto host = WindowsToHost(winPath);
+    if (!host) return false;
+    struct stat st;
+    const bool exists = lstat(host->c_str(), &st) == 0;
+    if (FaultListed(gFaults->unwritable, *host) || (!exists && FaultCannotCreateIn(*host))) {
+        errno = EACCES;
+        return true;
+    }
+    return false;
+}
+
 bool WriteHostFileAtomic(const std::string& hostPath, std::string_view bytes) {
     const std::string dir = DirName(hostPath);
     for (size_t pos = 1; pos <= dir.size(); ++pos) {
@@ -326,7 +336,7 @@ bool WriteHostFileAtomic(const std::string& hostPath, std::string_view bytes) {
     std::string temp = dir + "/.zemble-write-XXXXXX";
     const int out = mkostemp(temp.data(), O_CLOEXEC);
     if (out < 0) return false;
-    bool ok = WriteAll(out, bytes.data(), bytes.size());
+    bool ok = WriteAllToDescriptor(out, bytes.data(), bytes.size());
     // mkostemp makes the file private; these files are ordinary user files.
     const mode_t mask = umask(0);
     umask(mask);
@@ -339,31 +349,9 @@ bool WriteHostFileAtomic(const std::string& hostPath, std::string_view bytes) {
 }
 
 std::optional<std::string> ReadHostFileLimited(const std::string& hostPath, size_t maxBytes) {
-    const int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-        static_cast<uint64_t>(st.st_size) > maxBytes) {
-        close(fd);
-        return std::nullopt;
-    }
-    std::string data;
-    char buf[1 << 14];
-    while (true) {
-        const ssize_t n = read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            close(fd);
-            return std::nullopt;
-        }
-        if (n == 0) break;
-        data.append(buf, static_cast<size_t>(n));
-        if (data.size() > maxBytes) {
-            close(fd);
-            return std::nullopt;
-        }
-    }
-    close(fd);
+    // Never blocks on a FIFO, refuses devices: see HostFiles.h.
+    std::string data, why;
+    if (!ReadRegularFile(hostPath, maxBytes, data, why)) return std::nullopt;
     return data;
 }
 
@@ -480,19 +468,40 @@ BinaryFile& BinaryFile::operator=(BinaryFile&& other) noexcept {
 bool BinaryFile::Open(std::string_view winPath) {
     Close();
     const auto host = WindowsToHost(winPath);
-    return host && OpenHost(*host);
+    if (!host) {
+        FOpenStatus = OpenStatus::NotFound;
+        return false;
+    }
+    return OpenHost(*host);
 }
 
 bool BinaryFile::OpenHost(const std::string& hostPath) {
     Close();
-    if (FaultUnreadable(hostPath)) return false;
-    const int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        close(fd);
+    if (FaultUnreadable(hostPath)) {
+        FOpenStatus = OpenStatus::Failed;
         return false;
     }
+    std::string why;
+    const int fd = OpenRegularFileForReading(hostPath, why);
+    if (fd < 0) {
+        struct stat st;
+        if (stat(hostPath.c_str(), &st) != 0)
+            FOpenStatus =
+                errno == ENOENT || errno == ENOTDIR ? OpenStatus::NotFound : OpenStatus::Failed;
+        else
+            // A folder is no file at all, as Windows sees it.
+            FOpenStatus = S_ISREG(st.st_mode)   ? OpenStatus::Failed
+                          : S_ISDIR(st.st_mode) ? OpenStatus::NotFound
+                                                : OpenStatus::NotRegularFile;
+        return false;
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0) {
+        close(fd);
+        FOpenStatus = OpenStatus::Failed;
+        return false;
+    }
+    FOpenStatus = OpenStatus::Ok;
     FFd = fd;
     FPos = 0;
     FSize = static_cast<int64_t>(st.st_size);

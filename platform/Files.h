@@ -81,19 +81,47 @@ struct FindData {
 // are "." and ".." as FindFirstFile does. Empty when the directory is missing.
 std::vector<FindData> FindFiles(std::string_view pattern);
 
-// Faults a test can make the file services meet, where permissions cannot make
-// them (a test running as root reads every file and writes every folder). Paths
-// are Windows paths; they name the same file when their host paths are equal.
+// Fault injection: faults a test can make the file services meet, where
+// permissions cannot make them (a test running as root reads every file and
+// writes every folder). Paths are Windows paths; they name the same file when
+// their host paths are equal. What each fault does:
+//
+//   unreadable       CopyFile from it and BinaryFile::Open of it fail   (a bad CD)
+//   readOnlyFolders  CopyFile into it, CreateDirectory and ForceDirectories of
+//                    anything inside it fail (EACCES)         (a folder not made)
+//   diskFreeBytes    copies write that many bytes, then fail with ENOSPC; the
+//                    copy that meets the end leaves nothing        (a full disk)
+//   failingCopies    CopyFile onto these targets fails (EIO), nothing written
+//                                                            (a copy that fails)
+//   unwritable       FileFaultRefusesWrite is true for these: every writer that
+//                    opens a file by Windows path asks it first and fails
+//                    (EACCES), as the uninstall log does (a log not opened)
+//
+// A read-only target needs no fault: CopyFile and DeleteFile refuse a file
+// without write permission bits, as Windows does, whoever runs them. The
+// registry has its own faults (Registry.h: RegistryFaults).
+//
+// A test fills a FileFaults, installs it with SetFileFaults for the steps that
+// must fail and removes it afterwards:
+//
+//     platform::FileFaults faults;
+//     faults.unwritable = {"C:\\Program Files\\Tarvix\\UnInst.inf"};
+//     platform::SetFileFaults(&faults);
+//     ... the run ...
+//     platform::SetFileFaults(nullptr);
 struct FileFaults {
-    std::vector<std::string> unreadable;       // opening these for reading fails
-    std::vector<std::string> readOnlyFolders;  // nothing can be created inside these
-    // Bytes that copies may still write before the disk is full (each byte copied
-    // uses the budget up); nullopt: no limit.
-    std::optional<uint64_t> diskFreeBytes;
+    std::vector<std::string> unreadable;
+    std::vector<std::string> readOnlyFolders;
+    std::optional<uint64_t> diskFreeBytes;  // nullopt: no limit
+    std::vector<std::string> failingCopies;
+    std::vector<std::string> unwritable;
 };
 // Installs the faults (nullptr removes them). The object must outlive its use;
 // diskFreeBytes is counted down in it.
 void SetFileFaults(FileFaults* faults);
+// True (errno set to EACCES) when an installed fault forbids opening winPath for
+// writing: a new file in a read-only folder, or a path listed as unwritable.
+bool FileFaultRefusesWrite(std::string_view winPath);
 
 // Free and total bytes of the drive whose root is given ("C:\"): statvfs of its
 // target. nullopt for an unmapped drive or a failing call.
@@ -105,9 +133,12 @@ std::optional<DiskSpace> GetDiskFreeSpace(std::string_view rootPath);
 
 // An untyped binary file opened read-only, with a record size of one byte. Reads
 // are block reads at the current position; Read never reads past the end and
-// reports how many bytes arrived.
+// reports how many bytes arrived. Only regular files open: the open never blocks
+// (a FIFO), and a device or a FIFO is refused, since its reads never end.
 class BinaryFile {
   public:
+    enum class OpenStatus { Ok, NotFound, NotRegularFile, Failed };
+
     BinaryFile() = default;
     ~BinaryFile();
     BinaryFile(const BinaryFile&) = delete;
@@ -116,10 +147,12 @@ class BinaryFile {
     BinaryFile& operator=(BinaryFile&& other) noexcept;
 
     // Opens a Windows path for reading; closes any file open before. False when
-    // the path has no host path, does not exist, is a directory or cannot be read.
+    // the path has no host path, does not exist, is not a regular file or cannot
+    // be read; LastOpenStatus then tells which.
     bool Open(std::string_view winPath);
     // Opens a host path directly (for tools and tests).
     bool OpenHost(const std::string& hostPath);
+    OpenStatus LastOpenStatus() const { return FOpenStatus; }
     bool IsOpen() const { return FFd >= 0; }
     // Closes the file; false when the close failed (the file is closed anyway).
     // Closing a file that is not open succeeds.
@@ -138,6 +171,7 @@ class BinaryFile {
     int FFd = -1;
     int64_t FPos = 0;
     int64_t FSize = -1;
+    OpenStatus FOpenStatus = OpenStatus::Ok;
 };
 
 }  // namespace platform

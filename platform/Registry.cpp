@@ -17,6 +17,13 @@
 // Every write is one IMMEDIATE transaction (or a savepoint inside a caller's
 // RegistryTransaction), so two programs writing at once wait for each other
 // through the busy timeout instead of failing.
+//
+// Durability: commits are synchronous (synchronous = FULL), every write
+// transaction is followed by a checkpoint that copies the WAL into registry.db and
+// truncates it, and the connection is closed when the process ends. registry.db
+// alone therefore holds every committed value: a copy of it is a whole registry,
+// and a lost or damaged WAL loses nothing. A checkpoint that a reader of another
+// process holds up is retried by the next write and by the close.
 #include "platform/Registry.h"
 
 #include <pthread.h>
@@ -25,6 +32,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -45,6 +53,15 @@ constexpr int kBusyTimeoutMs = 10000;
 constexpr size_t kMaxKeyNameLength = 255;
 constexpr size_t kMaxValueNameLength = 16383;
 
+// Names with control characters cannot be written to a REGEDIT4 file or typed
+// back; nothing may create them.
+bool HasControlCharacter(std::string_view name) {
+    return std::any_of(name.begin(), name.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u < 0x20 || u == 0x7F;
+    });
+}
+
 int64_t RootId(RootKey root) { return static_cast<int64_t>(root) + 1; }
 
 std::recursive_mutex& StoreMutex() {
@@ -60,6 +77,11 @@ void ReportOnce(const std::string& path, const std::string& what) {
     std::fprintf(stderr, "registry: %s: %s; settings are neither read nor saved\n", path.c_str(),
                  what.c_str());
 }
+
+RegistryFaults* gRegistryFaults = nullptr;
+
+constexpr const char* kLockedText = "database is locked";
+constexpr const char* kMalformedText = "database disk image is malformed";
 
 std::string Upper(std::string_view ansiName) { return AnsiToUtf8(AnsiUpperCase(ansiName)); }
 
@@ -142,6 +164,10 @@ class Store {
         ReportOnce(FPath, what);
         throw ERegistryException("registry: " + what);
     }
+    [[noreturn]] void Fail(const std::string& what) {
+        ReportOnce(FPath, what);
+        throw ERegistryException("registry: " + what);
+    }
     void Check(int rc) {
         if (rc != SQLITE_OK && rc != SQLITE_ROW && rc != SQLITE_DONE) Fail(rc);
     }
@@ -152,6 +178,7 @@ class Store {
     // transaction already open, so a failing write leaves nothing behind.
     template <class Fn>
     void Write(Fn&& fn) {
+        if (gRegistryFaults && gRegistryFaults->locked) Fail(std::string(kLockedText));
         if (!InTransaction()) {
             Exec("BEGIN IMMEDIATE");
             try {
@@ -161,6 +188,7 @@ class Store {
                 ExecQuietly("ROLLBACK");
                 throw;
             }
+            Checkpoint();
         } else {
             Exec("SAVEPOINT write");
             try {
@@ -174,6 +202,45 @@ class Store {
         }
     }
 
+    // Runs fn in one read transaction: every statement inside sees one snapshot,
+    // even while another program writes. Inside a transaction already open, fn
+    // just runs.
+    template <class Fn>
+    void Read(Fn&& fn) {
+        if (InTransaction()) {
+            fn();
+            return;
+        }
+        Exec("BEGIN");
+        try {
+            fn();
+        } catch (...) {
+            ExecQuietly("ROLLBACK");
+            throw;
+        }
+        Exec("COMMIT");
+    }
+
+    // Copies the WAL into the database file and empties it. A reader of another
+    // process may hold it up: then the next write or the close does it.
+    void Checkpoint() {
+        if (FDb)
+            sqlite3_wal_checkpoint_v2(FDb, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    }
+
+    // SQLite's own check of the file: empty when sound, else what is wrong.
+    std::string QuickCheck() {
+        std::string problems;
+        Stmt s(*this, "PRAGMA quick_check");
+        while (s.Step()) {
+            std::string line = s.Text(0);
+            if (line == "ok") continue;
+            if (!problems.empty()) problems += "; ";
+            problems += line;
+        }
+        return problems;
+    }
+
     // The id of the child key called name (case-insensitively), with its stored name.
     std::optional<std::pair<int64_t, std::string>> FindChild(int64_t parent,
                                                              std::string_view name) {
@@ -184,6 +251,8 @@ class Store {
     }
     std::pair<int64_t, std::string> CreateChild(int64_t parent, std::string_view name) {
         if (auto found = FindChild(parent, name)) return *found;
+        if (HasControlCharacter(name))
+            throw ERegistryException("registry: a key name may not hold control characters");
         if (!KeyIdExists(parent)) throw ERegistryException("registry: the parent key was deleted");
         Stmt s(*this, "INSERT INTO keys(parent, name, uname) VALUES(?, ?, ?)");
         s.Bind(1, parent).Bind(2, AnsiToUtf8(name)).Bind(3, Upper(name)).Run();
@@ -302,9 +371,8 @@ bool Store::Open() {
             return false;
         }
         Exec("PRAGMA journal_mode = WAL");
-        // WAL with NORMAL survives a crash of either program; only a power cut can
-        // lose the last few settings.
-        Exec("PRAGMA synchronous = NORMAL");
+        // A commit reported is a commit kept, power cut included.
+        Exec("PRAGMA synchronous = FULL");
         if (userVersion == 0) CreateSchemaAndSeed();
         {
             Stmt s(*this, "PRAGMA application_id");
@@ -354,6 +422,7 @@ void Store::CreateSchemaAndSeed() {
             Exec("PRAGMA user_version = 1; PRAGMA application_id = 1515341127");
         }
         Exec("COMMIT");
+        Checkpoint();
     } catch (...) {
         ExecQuietly("ROLLBACK");
         throw;
@@ -429,16 +498,32 @@ void CloseBeforeFork() {
     if (store && store->Pid() == getpid() && !store->InTransaction()) DropCachedStore();
 }
 
+// At the end of the process the connection is closed, which checkpoints what is
+// left in the WAL and removes it when no other program has the store open.
+void CloseAtExit() {
+    std::lock_guard lock(StoreMutex());
+    Store* store = CachedStore();
+    if (store && store->Pid() == getpid() && store->InTransaction()) return;
+    DropCachedStore();
+}
+
 // The store of the current prefix, or nullptr when it cannot be used.
 Store* CurrentStore() {
-    static std::once_flag atfork;
-    std::call_once(atfork, [] { pthread_atfork(CloseBeforeFork, nullptr, nullptr); });
+    static std::once_flag once;
+    std::call_once(once, [] {
+        pthread_atfork(CloseBeforeFork, nullptr, nullptr);
+        std::atexit(CloseAtExit);
+    });
 
     std::string path;
     try {
         path = PrefixDir() + "/registry.db";
     } catch (const std::exception& e) {
         ReportOnce("registry.db", e.what());
+        return nullptr;
+    }
+    if (gRegistryFaults && gRegistryFaults->corrupt) {
+        ReportOnce(path, kMalformedText);
         return nullptr;
     }
     Store*& store = CachedStore();
@@ -457,7 +542,11 @@ Store* CurrentStore() {
 
 Store& RequireStore() {
     Store* store = CurrentStore();
-    if (!store) throw ERegistryException("registry: the store cannot be used");
+    if (!store) {
+        if (gRegistryFaults && gRegistryFaults->corrupt)
+            throw ERegistryException(std::string("registry: ") + kMalformedText);
+        throw ERegistryException("registry: the store cannot be used");
+    }
     return *store;
 }
 
@@ -661,19 +750,43 @@ RegDataType TRegistry::GetDataType(std::string_view name) {
     }
 }
 
-std::vector<std::string> TRegistry::GetKeyNames() {
+std::vector<std::string> TRegistry::ListKeyNames() {
+    std::lock_guard lock(StoreMutex());
+    Store& store = RequireStore();
     std::vector<std::string> names;
-    try {
-        std::lock_guard lock(StoreMutex());
-        Store* store = CurrentStore();
-        if (!store) return names;
-        Stmt s(*store, "SELECT name FROM keys WHERE parent = ? ORDER BY uname");
+    store.Read([&] {
+        if (!store.KeyIdExists(CurrentId()))
+            throw ERegistryException("registry: the key was deleted");
+        Stmt s(store, "SELECT name FROM keys WHERE parent = ? ORDER BY uname");
         s.Bind(1, CurrentId());
         while (s.Step()) names.push_back(Utf8ToAnsi(s.Text(0)));
-    } catch (const ERegistryException&) {
-        names.clear();
-    }
+    });
     return names;
+}
+
+std::vector<RegValue> TRegistry::ListValues() {
+    std::lock_guard lock(StoreMutex());
+    Store& store = RequireStore();
+    std::vector<RegValue> values;
+    store.Read([&] {
+        if (!store.KeyIdExists(CurrentId()))
+            throw ERegistryException("registry: the key was deleted");
+        Stmt s(store, "SELECT uname FROM vals WHERE key = ? ORDER BY rowid");
+        s.Bind(1, CurrentId());
+        std::vector<std::string> unames;
+        while (s.Step()) unames.push_back(Utf8ToAnsi(s.Text(0)));
+        for (const std::string& uname : unames)
+            if (std::optional<RegValue> v = GetValue(uname)) values.push_back(std::move(*v));
+    });
+    return values;
+}
+
+std::vector<std::string> TRegistry::GetKeyNames() {
+    try {
+        return ListKeyNames();
+    } catch (const ERegistryException&) {
+        return {};
+    }
 }
 
 std::vector<std::string> TRegistry::GetValueNames() {
@@ -683,21 +796,11 @@ std::vector<std::string> TRegistry::GetValueNames() {
 }
 
 std::vector<RegValue> TRegistry::ReadValues() {
-    std::vector<RegValue> values;
     try {
-        std::lock_guard lock(StoreMutex());
-        Store* store = CurrentStore();
-        if (!store) return values;
-        Stmt s(*store, "SELECT uname FROM vals WHERE key = ? ORDER BY rowid");
-        s.Bind(1, CurrentId());
-        std::vector<std::string> unames;
-        while (s.Step()) unames.push_back(Utf8ToAnsi(s.Text(0)));
-        for (const std::string& uname : unames)
-            if (std::optional<RegValue> v = GetValue(uname)) values.push_back(std::move(*v));
+        return ListValues();
     } catch (const ERegistryException&) {
-        values.clear();
+        return {};
     }
-    return values;
 }
 
 std::string TRegistry::ReadString(std::string_view name) {
@@ -730,6 +833,8 @@ void TRegistry::Put(std::string_view name, RegDataType type, int32_t integer,
         throw ERegistryException("registry: the key is open for reading only");
     if (name.size() > kMaxValueNameLength)
         throw ERegistryException("registry: the value name is too long");
+    if (HasControlCharacter(name))
+        throw ERegistryException("registry: a value name may not hold control characters");
     std::lock_guard lock(StoreMutex());
     Store& store = RequireStore();
     store.Write([&] { store.PutValue(CurrentId(), name, type, integer, bytes); });
@@ -747,16 +852,59 @@ void TRegistry::WriteBinary(std::string_view name, std::string_view bytes) {
     Put(name, RegDataType::Binary, 0, bytes);
 }
 
-bool RegistryTransaction(const std::function<void()>& fn) {
+bool RegistryTransaction(const std::function<void()>& fn, std::string* error) {
     std::lock_guard lock(StoreMutex());
-    Store* store = CurrentStore();
-    if (!store) return false;
     try {
-        store->Write(fn);
+        RequireStore().Write(fn);
         return true;
+    } catch (const std::exception& e) {
+        if (error) *error = e.what();
+        return false;
     } catch (...) {
+        if (error) *error = "registry: the write failed";
         return false;
     }
+}
+
+bool RegistrySnapshot(const std::function<void()>& fn, std::string* error) {
+    std::lock_guard lock(StoreMutex());
+    try {
+        RequireStore().Read(fn);
+        return true;
+    } catch (const std::exception& e) {
+        if (error) *error = e.what();
+        return false;
+    } catch (...) {
+        if (error) *error = "registry: the read failed";
+        return false;
+    }
+}
+
+std::string CheckRegistry() {
+    std::lock_guard lock(StoreMutex());
+    try {
+        Store& store = RequireStore();
+        std::string problems = store.QuickCheck();
+        if (!problems.empty()) {
+            ReportOnce(store.Path(), "damaged: " + problems);
+            return "registry: the store is damaged: " + problems;
+        }
+        return {};
+    } catch (const ERegistryException& e) {
+        return e.what();
+    }
+}
+
+void SetRegistryFaults(RegistryFaults* faults) {
+    std::lock_guard lock(StoreMutex());
+    gRegistryFaults = faults;
+}
+
+void CloseRegistry() {
+    std::lock_guard lock(StoreMutex());
+    Store* store = CachedStore();
+    if (store && store->Pid() == getpid() && store->InTransaction()) return;
+    DropCachedStore();
 }
 
 }  // namespace platform

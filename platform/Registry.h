@@ -12,9 +12,16 @@
 // cross this interface as Windows-1252 and are stored as UTF-8.
 //
 // Two processes may use the store at once: WAL journal, a busy timeout, one
-// transaction per write. A corrupt or unreadable database makes reads fail (so
-// callers take their defaults) and writes fail, with one line on standard error
-// per process, never a crash.
+// transaction per write. Every write transaction is checkpointed into registry.db
+// and the connection is closed at the end of the process, so registry.db alone
+// holds every committed value. A corrupt or unreadable database makes reads fail
+// (so callers take their defaults) and writes fail, with one line on standard
+// error per process, never a crash. Tools that must not mistake a damaged store
+// for an empty key use ListKeyNames, ListValues, RegistrySnapshot and
+// CheckRegistry, which report the failure.
+//
+// Key and value names with control characters (bytes below 0x20, and 0x7F) are
+// refused by every write: such a name could be neither exported nor typed.
 //
 // A new store is seeded with the machine values the programs read: ProgramFilesDir,
 // the (empty) Fonts key below it, the Shell Folders "Programs" and "Fonts", the
@@ -116,6 +123,11 @@ class TRegistry {
     // Every value of the current key with its type (for export); empty on error.
     std::vector<RegValue> ReadValues();
 
+    // GetKeyNames and ReadValues for tools: they throw ERegistryException when the
+    // store cannot be read or the key is gone, instead of answering "empty".
+    std::vector<std::string> ListKeyNames();
+    std::vector<RegValue> ListValues();
+
   private:
     int64_t CurrentId() const;
     bool Resolve(std::string_view key, bool create, int64_t& id, std::string& path);
@@ -131,7 +143,33 @@ class TRegistry {
 // Runs fn inside one write transaction of the store (for tools that must write a
 // whole file or nothing); accessors used inside fn join it. Returns false, with
 // nothing of fn written, when the store cannot be used, fn throws, or the commit
-// fails. Nested calls become savepoints of the outer transaction.
-bool RegistryTransaction(const std::function<void()>& fn);
+// fails; *error (when given) then receives the reason. Nested calls become
+// savepoints of the outer transaction.
+bool RegistryTransaction(const std::function<void()>& fn, std::string* error = nullptr);
+
+// Runs fn inside one read transaction: everything fn reads is one consistent
+// picture while other programs write. False, with *error set, when the store
+// cannot be used or fn throws.
+bool RegistrySnapshot(const std::function<void()>& fn, std::string* error = nullptr);
+
+// SQLite's quick check of the whole store: empty when it is sound, else the
+// message a tool shows (also reported once on standard error).
+std::string CheckRegistry();
+
+// Fault injection for tests. locked: another program holds the store locked
+// longer than the busy timeout, so every write fails at once with SQLite's
+// "database is locked" (reads go on, as WAL readers do). corrupt: the store reads
+// as "database disk image is malformed": readers take their defaults, writers
+// fail, CheckRegistry reports it; the file itself is not touched. A test installs
+// the faults with SetRegistryFaults(&faults) and removes them with nullptr.
+struct RegistryFaults {
+    bool locked = false;
+    bool corrupt = false;
+};
+void SetRegistryFaults(RegistryFaults* faults);
+
+// Closes this process's connection now (it is also closed at exit): the WAL is
+// checkpointed into registry.db and removed when no other program uses it.
+void CloseRegistry();
 
 }  // namespace platform

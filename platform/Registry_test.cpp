@@ -367,6 +367,131 @@ TEST_F(RegistryTest, RemovedStoreIsCreatedAgain) {
     EXPECT_TRUE(lm.OpenKey("SOFTWARE\\MICROSOFT\\OLE", false));  // seeded again
 }
 
+// Copies a file byte for byte (the user's backup of registry.db alone).
+void CopyHostFile(const std::string& from, const std::string& to) {
+    testsupport::WriteHostFile(to, testsupport::ReadHostFile(from));
+}
+
+bool Exists(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0;
+}
+
+TEST_F(RegistryTest, StoreFileAloneHoldsEveryCommittedValue) {
+    constexpr int kValues = 510;
+    // Seventeen commits of thirty values each.
+    for (int k = 0; k < 17; ++k) {
+        ASSERT_TRUE(platform::RegistryTransaction([&] {
+            TRegistry reg(RootKey::CurrentUser);
+            if (!reg.OpenKey("Backup\\K" + std::to_string(k), true)) throw ERegistryException("");
+            for (int i = k; i < kValues; i += 17) reg.WriteInteger("v" + std::to_string(i), i);
+        }));
+    }
+    const std::string db = FPrefix.Path() + "/registry.db";
+    // While the connection is still open: registry.db alone is already whole.
+    testsupport::TempPrefix copy;
+    CopyHostFile(db, copy.Path() + "/registry.db");
+    auto readAll = [] {
+        int found = 0;
+        for (int i = 0; i < kValues; ++i) {
+            TRegistry reg(RootKey::CurrentUser, RegAccess::Read);
+            if (reg.OpenKey("Backup\\K" + std::to_string(i % 17), false) &&
+                reg.ValueExists("v" + std::to_string(i)) &&
+                reg.ReadInteger("v" + std::to_string(i)) == i)
+                ++found;
+        }
+        return found;
+    };
+    EXPECT_EQ(readAll(), kValues);  // the copy's prefix is the current one
+    platform::CloseRegistry();
+    EXPECT_FALSE(Exists(copy.Path() + "/registry.db-wal"));
+
+    // A process that ends leaves no WAL behind: losing one can lose nothing.
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        setenv("ZEMBLE_PREFIX", FPrefix.Path().c_str(), 1);
+        TRegistry reg(RootKey::CurrentUser);
+        bool ok = reg.OpenKey("Backup", true);
+        try {
+            reg.WriteString("Last", "written by a child");
+        } catch (...) {
+            ok = false;
+        }
+        std::exit(ok ? 0 : 1);  // exit, not _exit: the close at exit is what is tested
+    }
+    ASSERT_EQ(WaitChild(pid), 0);
+    setenv("ZEMBLE_PREFIX", FPrefix.Path().c_str(), 1);
+    platform::CloseRegistry();
+    EXPECT_FALSE(Exists(db + "-wal"));
+    testsupport::TempPrefix second;
+    CopyHostFile(db, second.Path() + "/registry.db");
+    EXPECT_EQ(readAll(), kValues);
+    TRegistry reg(RootKey::CurrentUser, RegAccess::Read);
+    ASSERT_TRUE(reg.OpenKey("Backup", false));
+    EXPECT_EQ(reg.ReadString("Last"), "written by a child");
+}
+
+TEST_F(RegistryTest, NamesWithControlCharactersAreRefusedEverywhere) {
+    for (const std::string& bad :
+         {std::string("line\nbreak"), std::string("carriage\rreturn"), std::string("nul\0x", 5),
+          std::string("tab\there"), std::string("del\x7F")}) {
+        TRegistry reg(RootKey::CurrentUser);
+        EXPECT_FALSE(reg.OpenKey("Parent\\" + bad, true));
+        EXPECT_FALSE(reg.CreateKey(bad));
+        ASSERT_TRUE(reg.OpenKey("Parent", true));
+        EXPECT_THROW(reg.WriteString(bad, "x"), ERegistryException);
+        EXPECT_THROW(reg.WriteInteger(bad, 1), ERegistryException);
+        EXPECT_THROW(reg.WriteBinary(bad, "x"), ERegistryException);
+        EXPECT_TRUE(reg.ListKeyNames().empty());
+        for (const platform::RegValue& v : reg.ListValues()) EXPECT_EQ(v.name, "data");
+        // Data may hold anything.
+        reg.WriteString("data", bad);
+        EXPECT_EQ(reg.ReadString("data"), bad);
+    }
+}
+
+TEST_F(RegistryTest, DamagedStoreIsReportedNotReadAsASmallerOne) {
+    {
+        ASSERT_TRUE(platform::RegistryTransaction([] {
+            TRegistry reg(RootKey::CurrentUser);
+            if (!reg.OpenKey("Big", true)) throw ERegistryException("");
+            for (int i = 0; i < 510; ++i)
+                reg.WriteString("value" + std::to_string(i), std::string(40, 'x'));
+        }));
+    }
+    EXPECT_EQ(platform::CheckRegistry(), "");
+    platform::CloseRegistry();
+    // Overwrite a stretch of pages in the middle of the file, past the header.
+    const std::string db = FPrefix.Path() + "/registry.db";
+    std::string bytes = testsupport::ReadHostFile(db);
+    ASSERT_GT(bytes.size(), 8 * 4096u);
+    for (size_t i = 3 * 4096; i < bytes.size() - 4096; ++i) bytes[i] = static_cast<char>(i * 7);
+    testsupport::WriteHostFile(db, bytes);
+
+    EXPECT_NE(platform::CheckRegistry(), "");
+    TRegistry reg(RootKey::CurrentUser, RegAccess::Read);
+    bool reported = false;
+    try {
+        if (reg.OpenKey("Big", false)) {
+            std::vector<platform::RegValue> values = reg.ListValues();
+            reported = values.size() == 510u;  // damage elsewhere: the whole answer
+        }
+    } catch (const ERegistryException&) {
+        reported = true;
+    }
+    EXPECT_TRUE(reported);
+    std::string why;
+    EXPECT_FALSE(platform::RegistrySnapshot(
+        [] {
+            TRegistry r(RootKey::CurrentUser, RegAccess::Read);
+            if (!r.OpenKey("Big", false)) throw ERegistryException("gone");
+            if (r.ListValues().size() != 510u) throw ERegistryException("short");
+        },
+        &why));
+    EXPECT_FALSE(why.empty());
+}
+
 TEST(RegistryRoots, ParseAndName) {
     EXPECT_EQ(platform::ParseRootKey("hklm"), RootKey::LocalMachine);
     EXPECT_EQ(platform::ParseRootKey("HKEY_CURRENT_USER"), RootKey::CurrentUser);

@@ -12,7 +12,7 @@ namespace setup {
 bool TextLog::OpenAppend(std::string_view winPath) {
     Close();
     const auto host = platform::WindowsToHost(winPath);
-    if (!host) return false;
+    if (!host || platform::FileFaultRefusesWrite(winPath)) return false;
     // Appending to an existing log first; creating it only when that fails, as the
     // run has always done.
     FFd = open(host->c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);

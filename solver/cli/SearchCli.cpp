@@ -2,14 +2,15 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <exception>
 #include <functional>
 #include <optional>
 #include <ostream>
 #include <string_view>
 
-#include "platform/Paths.h"
 #include "platform/Text.h"
 #include "shared/ComRegUnit.h"
 #include "shared/CommonUnit.h"
@@ -102,8 +103,9 @@ const std::vector<OptionSpec>& Options() {
              const size_t eq = v.find('=');
              auto p = eq == std::string::npos ? std::nullopt
                                               : ParseInt(std::string_view(v).substr(0, eq));
-             if (!p || *p < 1 || *p > engine::kLetterSetCount)
-                 return "--set needs P=LETTERS with a position P from 1 to 31, not '" + v + "'";
+             if (!p || *p < 1 || *p > engine::kMaxWordLength)
+                 return "--set needs P=LETTERS with a position P from 1 to " +
+                        std::to_string(engine::kMaxWordLength) + ", not '" + v + "'";
              o.sets.emplace_back(*p, v.substr(eq + 1));
              return {};
          }},
@@ -192,20 +194,55 @@ int SavedDictionaryNumber() {
     return saved >= 2 && saved <= 6 ? saved : 1;
 }
 
-// The folder as the dictionary loader takes it: Windows form, trailing backslash.
-std::optional<std::string> DictionaryFolder(const std::string& dir) {
-    const bool windowsForm =
-        dir.size() >= 2 && dir[1] == ':' && std::isalpha(static_cast<unsigned char>(dir[0]));
-    std::optional<std::string> folder;
-    if (windowsForm) {
-        bool ok = true;
-        folder = platform::Utf8ToAnsi(dir, &ok);
-        if (!ok) return std::nullopt;
-    } else {
-        folder = platform::HostToWindows(dir);
+// The three files of a dictionary in a folder given on the command line: a host
+// path, taken as it stands (any bytes, no Windows view of it).
+struct HostDictionaryPaths {
+    std::string word, synonym1, synonym2;
+};
+HostDictionaryPaths PathsIn(const std::string& dir, const DictionaryFiles& files) {
+    const std::string folder = dir.back() == '/' ? dir : dir + "/";
+    return {folder + files.wordBase + ".cff", folder + files.synonymBase1 + ".ccf",
+            folder + files.synonymBase2 + ".ccf"};
+}
+
+// The letters of one --set, checked the way a user means them: letters of the
+// alphabet, ranges "A-D" of two such letters in order, "' '" for a blank the
+// alphabet has, separated by commas or blanks. Empty on success, else the error.
+std::string CheckSetText(int position, const std::string& utf8, const std::string& ansi,
+                         const engine::TLetterList& letters) {
+    const std::string what = "--set " + std::to_string(position) + "=" + utf8;
+    if (ansi.empty()) return what + " gives no letters";
+    auto letterName = [](unsigned char c) {
+        return "'" + platform::AnsiToUtf8(std::string(1, static_cast<char>(c))) + "'";
+    };
+    size_t k = 0;
+    while (k < ansi.size()) {
+        const auto c = static_cast<unsigned char>(ansi[k]);
+        if (c == ',' || c == ' ') {
+            ++k;
+            continue;
+        }
+        if (ansi.compare(k, 3, "' '") == 0) {
+            if (!letters.HasLetter(' ')) return what + ": the dictionary has no blank in its words";
+            k += 3;
+            continue;
+        }
+        if (!letters.HasLetter(c))
+            return what + ": " + letterName(c) + " is not a letter of the dictionary";
+        if (k + 1 < ansi.size() && ansi[k + 1] == '-') {
+            if (k + 2 >= ansi.size()) return what + ": a range needs a last letter";
+            const auto last = static_cast<unsigned char>(ansi[k + 2]);
+            if (!letters.HasLetter(last))
+                return what + ": " + letterName(last) + " is not a letter of the dictionary";
+            if (last < c)
+                return what + ": the range " + letterName(c) + "-" + letterName(last) +
+                       " runs backwards";
+            k += 3;
+            continue;
+        }
+        ++k;
     }
-    if (!folder) return std::nullopt;
-    return platform::IncludeTrailingBackslash(*folder);
+    return {};
 }
 
 // The mask in Windows-1252, upper case; on a character that is neither a letter
@@ -320,7 +357,9 @@ DictionaryFiles DictionaryFilesFor(int number) {
     }
 }
 
-int RunSearchCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+namespace {
+
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     CliOptions options;
     if (std::string error = ParseArguments(args, options); !error.empty()) {
         Fail(err, error);
@@ -352,25 +391,28 @@ int RunSearchCli(const std::vector<std::string>& args, std::ostream& out, std::o
         // script should cost no more than the search.
         const DictionaryFiles files =
             DictionaryFilesFor(options.dictionary ? *options.dictionary : SavedDictionaryNumber());
-        std::string programDir, installPath;
-        if (options.dir) {
-            auto folder = DictionaryFolder(*options.dir);
-            if (!folder) return Fail(err, "cannot use the folder '" + *options.dir + "'");
-            programDir = installPath = *folder;
-        } else {
-            programDir = shared::GetProgramDir();
-            installPath = shared::ReadProductString("Tarvix", "InstallDir", "Path");
-        }
         engine::Dictionary dictionary;
-        if (dictionary.Open(files.wordBase, files.synonymBase1, files.synonymBase2, files.language,
-                            programDir, installPath) != engine::Dictionary::OpenResult::Ok) {
-            std::string where = platform::AnsiToUtf8(programDir);
-            if (!options.dir && installPath != programDir)
-                where += " or in " + platform::AnsiToUtf8(installPath);
+        std::string where;
+        bool opened = false;
+        if (options.dir) {
+            const HostDictionaryPaths paths = PathsIn(*options.dir, files);
+            opened = dictionary.OpenHostFiles(paths.word, paths.synonym1, paths.synonym2,
+                                              files.language);
+            where = *options.dir;
+        } else {
+            const std::string programDir = shared::GetProgramDir();
+            const std::string installPath =
+                shared::ReadProductString("Tarvix", "InstallDir", "Path");
+            opened = dictionary.Open(files.wordBase, files.synonymBase1, files.synonymBase2,
+                                     files.language, programDir,
+                                     installPath) == engine::Dictionary::OpenResult::Ok;
+            where = platform::AnsiToUtf8(programDir);
+            if (installPath != programDir) where += " or in " + platform::AnsiToUtf8(installPath);
+        }
+        if (!opened)
             return Fail(err, std::string("dictionary files ") + files.wordBase + ".cff, " +
                                  files.synonymBase1 + ".ccf and " + files.synonymBase2 +
                                  ".ccf not found in " + where);
-        }
 
         if (options.synonymsOf)
             return ListSynonymsOf(dictionary, *options.synonymsOf, options.sort, out, err);
@@ -379,12 +421,29 @@ int RunSearchCli(const std::vector<std::string>& args, std::ostream& out, std::o
         if (std::string error = ConvertMask(options.operands[0], dictionary.Letters(), mask);
             !error.empty())
             return Fail(err, error);
+        // No word is longer than 30 letters: a longer mask can find nothing, and the
+        // user should hear why.
+        if (const int letters = engine::CountMask(mask).nonStars; letters > engine::kMaxWordLength)
+            return Fail(err, "the mask asks for " + std::to_string(letters) +
+                                 " letters; words have at most " +
+                                 std::to_string(engine::kMaxWordLength));
         engine::LetterSets sets{};
         for (const auto& [position, letters] : options.sets) {
             bool ok = true;
             const std::string ansi = platform::AnsiUpperCase(platform::Utf8ToAnsi(letters, &ok));
+            if (static_cast<size_t>(position) > mask.size() ||
+                mask[static_cast<size_t>(position - 1)] != '#')
+                return Fail(err, "--set " + std::to_string(position) +
+                                     ": the mask has no '#' at position " +
+                                     std::to_string(position));
+            if (!ok)
+                return Fail(err, "--set " + std::to_string(position) + "=" + letters +
+                                     " names no letter of the dictionary");
+            if (std::string error = CheckSetText(position, letters, ansi, dictionary.Letters());
+                !error.empty())
+                return Fail(err, error);
             engine::LetterSet set = engine::ParseDescription(ansi, dictionary.Letters());
-            if (!ok || (set.IsEmpty() && !ansi.empty()))
+            if (set.IsEmpty())
                 return Fail(err, "--set " + std::to_string(position) + "=" + letters +
                                      " names no letter of the dictionary");
             sets[static_cast<size_t>(position - 1)] = set;
@@ -415,6 +474,24 @@ int RunSearchCli(const std::vector<std::string>& args, std::ostream& out, std::o
         out.flush();
         return Fail(err, std::string("damaged dictionary: ") + platform::AnsiToUtf8(e.what()));
     }
+}
+
+}  // namespace
+
+int RunSearchCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    int status = Run(args, out, err);
+    // Words that did not arrive were not listed: a full disk or a closed pipe is an
+    // error, as it is for grep.
+    errno = 0;
+    out.flush();
+    if (!out) {
+        const int why = errno;
+        err << kProgram << ": write error";
+        if (why != 0) err << ": " << std::strerror(why);
+        err << '\n';
+        status = kExitError;
+    }
+    return status;
 }
 
 int RunSearchCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "platform/Paths.h"
+#include "platform/testsupport/RunProgram.h"
 #include "platform/testsupport/TempPrefix.h"
 #include "shared/ComRegUnit.h"
 #include "solver/cli/SearchCli.h"
@@ -108,10 +112,22 @@ TEST_F(CliTest, ErrorsExitWithTwo) {
         {{"-d", "7", "--dir", dir, "CAT"}, "dictionary number must be 1 to 6, not '7'"},
         {{"-d", "x", "CAT"}, "dictionary number must be 1 to 6"},
         {{"-n", "-1", "CAT"}, "word limit must be 0 or more"},
-        {{"--set", "32=A", "CAT"}, "position P from 1 to 31"},
+        {{"--set", "32=A", "CAT"}, "position P from 1 to 30"},
+        {{"--set", "31=A", "CAT"}, "position P from 1 to 30"},
         {{"--set", "A", "CAT"}, "--set needs P=LETTERS"},
         {{"-d", "4", "--dir", dir, "--set", "2=\xC3\x86", "A#E"},
-         "names no letter of the dictionary"},
+         "'\xC3\x86' is not a letter of the dictionary"},
+        // Letter sets as the user means them, and where the mask has a '#'.
+        {{"-d", "4", "--dir", dir, "--set", "2=", "A#E"}, "--set 2= gives no letters"},
+        {{"-d", "4", "--dir", dir, "--set", "2=1-9", "A#E"}, "'1' is not a letter"},
+        {{"-d", "4", "--dir", dir, "--set", "2=Z-A", "A#E"}, "the range 'Z'-'A' runs backwards"},
+        {{"-d", "4", "--dir", dir, "--set", "2=A-", "A#E"}, "a range needs a last letter"},
+        {{"-d", "4", "--dir", dir, "--set", "1=A", "A#E"}, "the mask has no '#' at position 1"},
+        {{"-d", "4", "--dir", dir, "--set", "4=A", "A#E"}, "the mask has no '#' at position 4"},
+        {{"-d", "4", "--dir", dir, std::string(31, '?')},
+         "the mask asks for 31 letters; words have at most 30"},
+        {{"-d", "4", "--dir", dir, "*" + std::string(16, 'A') + "*" + std::string(15, '?')},
+         "the mask asks for 31 letters"},
         {{"--frobnicate", "CAT"}, "unknown option '--frobnicate'"},
         {{"--no-synonyms=1", "CAT"}, "takes no value"},
         {{"-n"}, "option '-n' needs a value"},
@@ -127,6 +143,53 @@ TEST_F(CliTest, ErrorsExitWithTwo) {
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
         EXPECT_EQ(run.out, "") << c.message;
     }
+}
+
+// --dir is a folder of this machine, whatever its name holds.
+TEST_F(CliTest, DirIsAHostPathWithAnyName) {
+    for (const std::string& name :
+         {std::string("quote\"d"), std::string("back\\slash"), std::string("star*and?mark"),
+          std::string("colon:here"), std::string("\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E"),
+          std::string("not utf8 \xFF\xFE"), std::string("C:")}) {
+        const std::string odd = prefix.Scratch() + "/" + name;
+        std::filesystem::create_directories(odd);
+        for (const char* f : {"/us3.cff", "/uss3a.ccf", "/uss3b.ccf"})
+            testsupport::WriteHostFile(odd + f, testsupport::ReadHostFile(dir + f));
+        CliRun run = Search({"-d", "4", "--dir", odd, "C?T"});
+        EXPECT_EQ(run.status, 0) << name << ": " << run.err;
+        EXPECT_EQ(run.out, "CAT (s)\nCOT\nCUT\n") << name;
+        // With a trailing slash too.
+        run = Search({"-d", "4", "--dir", odd + "/", "C?T"});
+        EXPECT_EQ(run.status, 0) << name;
+    }
+}
+
+// A FIFO or a device in place of a dictionary file: refused at once, status 2.
+TEST_F(CliTest, NonRegularDictionaryFilesAreRefused) {
+    const std::string path = dir + "/us3.cff";
+    unlink(path.c_str());
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    CliRun run = Search({"-d", "4", "--dir", dir, "C?T"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("not a regular file"), std::string::npos) << run.err;
+    unlink(path.c_str());
+    ASSERT_EQ(symlink("/dev/zero", path.c_str()), 0);
+    run = Search({"-d", "4", "--dir", dir, "C?T"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("not a regular file"), std::string::npos) << run.err;
+}
+
+TEST_F(CliTest, WriteErrorsExitWithTwo) {
+    const std::string program = std::string(ZEMBLE_BIN_DIR) + "/tarvix-search";
+    testsupport::ProgramRun run =
+        testsupport::RunProgram({program, "-d", "4", "--dir", dir, "C?T"}, "/dev/full");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("write error"), std::string::npos) << run.err;
+    run = testsupport::RunProgram({program, "-d", "4", "--dir", dir, "--synonyms", "CAT"},
+                                  "/dev/full");
+    EXPECT_EQ(run.status, 2);
+    run = testsupport::RunProgram({program, "-d", "4", "--dir", dir, "C?T"});
+    EXPECT_EQ(run.status, 0) << run.err;
 }
 
 TEST_F(CliTest, DamagedDictionaryIsAnError) {

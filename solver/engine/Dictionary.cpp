@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/Text.h"
 #include "solver/engine/IndexLoop.h"
 #include "solver/engine/ScrambledStream.h"
 
@@ -79,9 +80,13 @@ bool Dictionary::OpenHostFiles(const std::string& wordPath, const std::string& s
                                const std::string& synonymPath2, int dictionaryLanguage) {
     CloseQuietly();
     std::memset(FWordIndex, 0, sizeof FWordIndex);
-    if (!FSynonymFile1.OpenHost(synonymPath1) || !FSynonymFile2.OpenHost(synonymPath2) ||
-        !FWordFile.OpenHost(wordPath)) {
+    for (auto [file, path] :
+         {std::pair{&FSynonymFile1, &synonymPath1}, std::pair{&FSynonymFile2, &synonymPath2},
+          std::pair{&FWordFile, &wordPath}}) {
+        if (file->OpenHost(*path)) continue;
         CloseQuietly();
+        if (file->LastOpenStatus() == platform::BinaryFile::OpenStatus::NotRegularFile)
+            throw EDictionaryError(platform::Utf8ToAnsi(*path) + " is not a regular file");
         return false;
     }
     Load(dictionaryLanguage);
@@ -90,9 +95,19 @@ bool Dictionary::OpenHostFiles(const std::string& wordPath, const std::string& s
 
 bool Dictionary::TryOpen(const std::string& prefix, const std::string& wordBase,
                          const std::string& synonymBase1, const std::string& synonymBase2) {
-    return FSynonymFile1.Open(prefix + synonymBase1 + ".ccf") &&
-           FSynonymFile2.Open(prefix + synonymBase2 + ".ccf") &&
-           FWordFile.Open(prefix + wordBase + ".cff");
+    // A FIFO or a device under a dictionary's name is no missing file: it is
+    // refused with its name, and the load ends there.
+    auto open = [this](platform::BinaryFile& file, const std::string& path) {
+        if (file.Open(path)) return true;
+        if (file.LastOpenStatus() == platform::BinaryFile::OpenStatus::NotRegularFile) {
+            CloseQuietly();
+            throw EDictionaryError(path + " is not a regular file");
+        }
+        return false;
+    };
+    return open(FSynonymFile1, prefix + synonymBase1 + ".ccf") &&
+           open(FSynonymFile2, prefix + synonymBase2 + ".ccf") &&
+           open(FWordFile, prefix + wordBase + ".cff");
 }
 
 void Dictionary::CloseQuietly() {

@@ -68,14 +68,17 @@ class Dictionary {
     // Closes the three files (errors ignored), opens them from programDir, else from
     // installPath (joined as they stand), and loads the alphabet (with the Danish
     // seeding when dictionaryLanguage is 6) and the index. NotFound when neither
-    // place has all three. Throws EDictionaryError for a damaged header or index.
+    // place has all three. Throws EDictionaryError for a damaged header or index,
+    // and for a file of the three that exists but is not a regular file (a FIFO or
+    // a device, whose reads would block or never end).
     // WordIndex is cleared first: an entry of 0 means "no run".
     OpenResult Open(const std::string& wordBase, const std::string& synonymBase1,
                     const std::string& synonymBase2, int dictionaryLanguage,
                     const std::string& programDir, const std::string& installPath);
 
     // The same load from three host paths (tools and tests): no search of folders.
-    // False when a file cannot be opened. Throws as Open does.
+    // False when a file cannot be opened. Throws as Open does, and for a file that
+    // is not a regular file (a FIFO, a device).
     bool OpenHostFiles(const std::string& wordPath, const std::string& synonymPath1,
                        const std::string& synonymPath2, int dictionaryLanguage);
 

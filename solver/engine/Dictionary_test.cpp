@@ -1,6 +1,7 @@
 #include "solver/engine/Dictionary.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -512,4 +513,31 @@ TEST_F(DictionaryTest, OpenTakesAllThreeFromOnePlace) {
     EXPECT_EQ(d.Open("nix", "dks3a", "dks3b", 9, progWin, instWin),
               Dictionary::OpenResult::NotFound);
     EXPECT_TRUE(d.CloseFiles());
+}
+
+// A FIFO (an open would block) or a link to a device (reads never end) under a
+// dictionary's name ends the load with an error that names it, at once; a folder
+// under the name is no file, as on Windows.
+TEST_F(DictionaryTest, FilesThatAreNotRegularEndTheLoad) {
+    const std::string progHost = prefix.Scratch() + "/prog";
+    Compile({"PROG"}, {}, {}, progHost, {"dk3", "dks3a", "dks3b"});
+    const std::string progWin = WinDir(progHost);
+    Dictionary d;
+    std::filesystem::remove(progHost + "/dks3b.ccf");
+    ASSERT_EQ(mkfifo((progHost + "/dks3b.ccf").c_str(), 0600), 0);
+    try {
+        d.Open("dk3", "dks3a", "dks3b", 9, progWin, progWin);
+        ADD_FAILURE() << "a FIFO was opened";
+    } catch (const EDictionaryError& e) {
+        EXPECT_NE(std::string(e.what()).find("dks3b.ccf is not a regular file"), std::string::npos)
+            << e.what();
+    }
+    EXPECT_FALSE(d.IsOpen());
+    std::filesystem::remove(progHost + "/dks3b.ccf");
+    std::filesystem::create_symlink("/dev/zero", progHost + "/dks3b.ccf");
+    EXPECT_THROW(d.Open("dk3", "dks3a", "dks3b", 9, progWin, progWin), EDictionaryError);
+    std::filesystem::remove(progHost + "/dks3b.ccf");
+    std::filesystem::create_directory(progHost + "/dks3b.ccf");
+    EXPECT_EQ(d.Open("dk3", "dks3a", "dks3b", 9, progWin, progWin),
+              Dictionary::OpenResult::NotFound);
 }

@@ -1,12 +1,14 @@
 // BuildDictionary: a real dictionary from a word list and a thesaurus.
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <unordered_set>
 
+#include "platform/HostFiles.h"
 #include "platform/Text.h"
 #include "tools/mkdict/Mkdict.h"
 #include "tools/mkdict/Sources.h"
@@ -18,25 +20,33 @@ namespace mkdict {
 namespace {
 
 void WritePlainList(const std::string& path, const std::vector<std::string>& words) {
-    const fs::path target(path);
-    const fs::path temp = (target.has_parent_path() ? target.parent_path() : fs::path(".")) /
-                          ("." + target.filename().string() + ".tmp" + std::to_string(::getpid()));
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        for (const auto& w : words) out << platform::AnsiToUtf8(w) << '\n';
-        out.close();
-        if (!out) {
-            std::error_code ec;
-            fs::remove(temp, ec);
-            throw CompileError("cannot write " + temp.string());
-        }
-    }
+    std::string text;
+    for (const auto& w : words) text += platform::AnsiToUtf8(w) + '\n';
+    std::string why;
+    if (!platform::WriteWholeFile(path, text, why))
+        throw CompileError("cannot write the plain list " + path + ": " + why);
+}
+
+// Arguments that name outputs are checked before the long work starts, so a
+// mistyped --out says so at once (and as bad input).
+void CheckOutputs(const BuildRequest& request) {
+    if (request.outDir.empty()) throw InputError("no output folder");
     std::error_code ec;
-    fs::rename(temp, target, ec);
-    if (ec) {
-        fs::remove(temp, ec);
-        throw CompileError("cannot write " + path);
+    const fs::file_status out = fs::status(request.outDir, ec);
+    if (fs::exists(out) && !fs::is_directory(out))
+        throw InputError("--out " + request.outDir + " is not a folder");
+    if (!fs::exists(out)) {
+        fs::create_directories(request.outDir, ec);
+        if (ec) throw InputError("--out " + request.outDir + " cannot be created: " + ec.message());
     }
+    if (::access(request.outDir.c_str(), W_OK | X_OK) != 0)
+        throw InputError("--out " + request.outDir + " cannot be written: " + std::strerror(errno));
+    const Bases& b = request.bases;
+    if (b.synonym1 == b.synonym2)
+        throw InputError("--syn1 and --syn2 name the same file " + b.synonym1 +
+                         ".ccf; the two synonym orderings need two files");
+    if (!request.plainListPath.empty() && fs::is_directory(request.plainListPath, ec))
+        throw InputError("--plain-list " + request.plainListPath + " is a folder");
 }
 
 template <typename Map>
@@ -53,7 +63,7 @@ BuildStats BuildDictionary(const BuildRequest& request) {
     std::vector<Encoding> encodings;
     for (const WordListSource& source : request.wordLists)
         encodings.push_back(EncodingNamed(source.encoding));
-    if (request.outDir.empty()) throw InputError("no output folder");
+    CheckOutputs(request);
 
     BuildStats stats;
     std::vector<std::string> words;

@@ -161,6 +161,12 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     try {
         const BuildStats stats = BuildDictionary(req);
         Report(out, req, stats);
+        // A report that cannot be written (a full disk) is a failure, as for grep.
+        out.flush();
+        if (!out) {
+            err << "mkdict: cannot write the report\n";
+            return 1;
+        }
         return 0;
     } catch (const InputError& e) {
         err << "mkdict: " << e.what() << "\n";

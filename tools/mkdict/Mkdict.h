@@ -174,14 +174,19 @@ struct BuildStats {
     CompileResult result;
 };
 
-// Reads, folds and compiles; throws InputError for bad input, CompileError else.
+// Reads, folds and compiles; throws InputError for bad input (the output
+// arguments included, checked first), CompileError else.
 BuildStats BuildDictionary(const BuildRequest& request);
 
 // The command: mkdict --profile P --words FILE [--words-encoding ENC]
 // [--words FILE [--words-encoding ENC]]... [--thesaurus FILE] --out DIR
 // --base NAME --syn1 NAME --syn2 NAME [--plain-list FILE] [--language CODE].
 // Each --words-encoding names the encoding of the --words before it. Returns the
-// exit status: 0 done, 2 bad input or arguments, 1 any other failure.
+// exit status: 0 done, 2 bad input or arguments (an unreadable or non-regular
+// input, an --out that is no folder or cannot be written, --syn1 equal to
+// --syn2), 1 any other failure (a write error, a report that cannot be written).
+// The plain list is replaced atomically when it is a regular file and written
+// straight into a device or a FIFO, never replacing it.
 int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
 
 }  // namespace mkdict

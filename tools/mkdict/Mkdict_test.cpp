@@ -1,12 +1,14 @@
 #include "tools/mkdict/Mkdict.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/testsupport/RunProgram.h"
 #include "platform/testsupport/TempPrefix.h"
 #include "solver/engine/Dictionary.h"
 #include "solver/engine/IndexLoop.h"
@@ -377,11 +379,64 @@ TEST(CommandLineTest, BuildsFromFilesAndReportsBadInputWithStatusTwo) {
         {args({"--profile", "da", "--words", dir + "/words", "--bogus", "1"}), "unknown argument"},
         {args({"--profile", "da", "--words", dir + "/words", "--language", "six"}), "--language"},
         {{"--profile", "da", "--words"}, "needs a value"},
+        // Outputs are checked before the work, with the reason.
+        {{"--profile", "da", "--words", dir + "/words", "--out", dir + "/words", "--base", "b",
+          "--syn1", "s1", "--syn2", "s2"},
+         "is not a folder"},
+        {{"--profile", "da", "--words", dir + "/words", "--out", dir + "/words/sub", "--base", "b",
+          "--syn1", "s1", "--syn2", "s2"},
+         "cannot be created"},
+        {{"--profile", "da", "--words", dir + "/words", "--out", dir + "/o2", "--base", "b",
+          "--syn1", "same", "--syn2", "same"},
+         "--syn1 and --syn2 name the same file"},
+        {args({"--profile", "da", "--words", dir + "/words", "--plain-list", dir}), "is a folder"},
     };
     for (const Bad& b : bad) {
         EXPECT_EQ(RunMkdict(b.args, &err), 2) << b.message;
         EXPECT_NE(err.find(b.message), std::string::npos) << err;
     }
+    EXPECT_FALSE(fs::exists(dir + "/o2/same.ccf"));
+}
+
+// Inputs that are not regular files are refused at once (a FIFO without a writer
+// would block, /dev/zero would never end); a device as the plain list is written
+// into, never replaced; a write error is a failure.
+TEST(CommandLineTest, NonRegularInputsAndOutputs) {
+    testsupport::TempPrefix prefix;
+    const std::string dir = prefix.Scratch();
+    testsupport::WriteHostFile(dir + "/words", "hund\nkat\n");
+    const std::string fifo = dir + "/fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    auto args = [&](std::vector<std::string> a) {
+        for (const char* c : {"--profile", "da", "--out"}) a.push_back(c);
+        a.push_back(dir + "/out");
+        for (const char* c : {"--base", "dk3", "--syn1", "dks3a", "--syn2", "dks3b"})
+            a.push_back(c);
+        return a;
+    };
+    std::string err;
+    for (const std::vector<std::string>& input :
+         {std::vector<std::string>{"--words", fifo},
+          {"--words", "/dev/zero"},
+          {"--words", dir + "/words", "--thesaurus", fifo},
+          {"--words", dir + "/words", "--thesaurus", "/dev/zero"}}) {
+        EXPECT_EQ(RunMkdict(args(input), &err), 2) << input.back();
+        EXPECT_NE(err.find("not a regular file"), std::string::npos) << err;
+    }
+    EXPECT_EQ(RunMkdict(args({"--words", dir + "/words", "--plain-list", "/dev/null"}), &err), 0)
+        << err;
+    struct stat st {};
+    ASSERT_EQ(stat("/dev/null", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+    EXPECT_EQ(RunMkdict(args({"--words", dir + "/words", "--plain-list", "/dev/full"}), &err), 1);
+    EXPECT_NE(err.find("No space"), std::string::npos) << err;
+
+    // The report on a full device: the build is done, the report lost, status 1.
+    std::vector<std::string> argv = args({"--words", dir + "/words"});
+    argv.insert(argv.begin(), std::string(ZEMBLE_BIN_DIR) + "/mkdict");
+    const testsupport::ProgramRun run = testsupport::RunProgram(argv, "/dev/full");
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("cannot write the report"), std::string::npos) << run.err;
 }
 
 TEST(CommandLineTest, SeveralWordListsCompileToTheirFoldedUnion) {

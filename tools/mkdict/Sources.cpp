@@ -1,12 +1,9 @@
 #include "tools/mkdict/Sources.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <sstream>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "platform/HostFiles.h"
 #include "platform/Text.h"
 #include "tools/mkdict/Folding.h"
 
@@ -149,14 +146,10 @@ bool Decode(std::string_view bytes, Encoding encoding, std::u32string& out) {
 }
 
 std::string ReadInputFile(const std::string& path, const char* what) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw InputError(std::string("cannot read the ") + what + " " + path + ": " +
-                         std::strerror(errno));
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) throw InputError(std::string("cannot read the ") + what + " " + path);
-    return ss.str();
+    std::string data, why;
+    if (!platform::ReadRegularFile(path, kMaxInputBytes, data, why))
+        throw InputError(std::string("cannot read the ") + what + " " + path + ": " + why);
+    return data;
 }
 
 WordListResult FoldWordList(std::string_view data, Encoding encoding, const Profile& profile) {

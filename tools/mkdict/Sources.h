@@ -23,7 +23,13 @@ Encoding EncodingNamed(std::string_view name);
 // False for malformed UTF-8.
 bool Decode(std::string_view bytes, Encoding encoding, std::u32string& out);
 
-// The whole file; throws InputError naming the file when it cannot be read.
+// The largest word list or thesaurus read: the biggest real ones are a few tens
+// of megabytes.
+constexpr size_t kMaxInputBytes = 256u << 20;
+
+// The whole file; throws InputError naming the file when it cannot be read, is
+// not a regular file (a FIFO or a device is refused without blocking), or is
+// larger than kMaxInputBytes.
 std::string ReadInputFile(const std::string& path, const char* what);
 
 // Word list: the folded words in the order first met, without repeats. A word in

@@ -15,23 +15,17 @@
 // add refuses to replace an existing value without /f, export refuses to replace
 // an existing file without /y.
 //
-// Files are REGEDIT4 text, written as UTF-8 with "\n" line ends:
-//
-//   REGEDIT4
-//
-//   [HKEY_LOCAL_MACHINE\SOFTWARE\CrossWord Zemble\Tarvix\Language]
-//   "MainLanguage"=dword:00000009
-//   "DictLanguage"="UK"
-//   @="default value"
-//   "Bytes"=hex:01,02,ff
-//
-// Strings escape "\" and '"' with a backslash; a string holding a line break or
-// a NUL is written as hex(1): with its Windows-1252 bytes and a closing 00.
-// Import also reads Windows-1252 files (any file that is not valid UTF-8), "\r\n"
-// line ends, ';' comments, hex data continued over lines ending in "\", hex(N):
-// data (hex(1) a string, hex(4) a little-endian dword, others bytes), "[-KEY]"
-// to delete a key and "name"=- to delete a value. A file is checked whole before
+// Files are REGEDIT4 text (format in Regedit4.h). A file is checked whole before
 // anything is written, and written in one transaction: all of it or nothing.
+// Names with control characters (line breaks, tabs, NUL) are refused on the way
+// in; export writes every value the store holds and skips, with a warning, only
+// names that an older store may hold with such characters. Export replaces a
+// regular file atomically and writes straight into a device or a FIFO. Import
+// reads only regular files, without blocking, of at most 64 MB.
+//
+// A damaged store (SQLite's quick check fails, or a read fails halfway) is an
+// error: no verb answers from part of a store. Output that cannot be written
+// (a full disk) is an error too.
 //
 // Every error is one message on err and exit status 1.
 #pragma once

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/Registry.h"
+#include "platform/testsupport/RunProgram.h"
 #include "platform/testsupport/TempPrefix.h"
 #include "tools/reg/RegTool.h"
 
@@ -325,6 +328,186 @@ TEST_F(RegToolTest, ImportFailingHalfwayLeavesNothing) {
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.err.find("nothing was imported"), std::string::npos) << r.err;
     EXPECT_FALSE(KeyExists(RootKey::CurrentUser, "First"));
+}
+
+TEST_F(RegToolTest, NamesWithControlCharactersAreRefusedWithNothingWritten) {
+    const std::vector<std::string> badNames = {"line\nbreak", "cr\rhere", "tab\there",
+                                               std::string("nul\0x", 5)};
+    for (const std::string& bad : badNames) {
+        for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+                 {"add", "HKCU\\Ctl\\" + bad},
+                 {"add", "HKCU\\Ctl", "/v", bad, "/d", "x"},
+             }) {
+            Result r = Reg(args);
+            EXPECT_EQ(r.code, 1);
+            EXPECT_NE(r.err.find("control character"), std::string::npos) << r.err;
+        }
+        // A REGEDIT4 line cannot hold a line break, but NUL, CR and tab get in.
+        if (bad.find('\n') != std::string::npos) continue;
+        for (const std::string& text :
+             {"REGEDIT4\n[HKEY_CURRENT_USER\\Ctl]\n\"ok\"=\"1\"\n[HKEY_CURRENT_USER\\" + bad +
+                  "]\n",
+              "REGEDIT4\n[HKEY_CURRENT_USER\\Ctl]\n\"ok\"=\"1\"\n\"" + bad + "\"=\"x\"\n"}) {
+            testsupport::WriteHostFile(File("ctl.reg"), text);
+            Result r = Reg({"import", File("ctl.reg")});
+            EXPECT_EQ(r.code, 1);
+            EXPECT_NE(r.err.find("line 4"), std::string::npos) << r.err;
+        }
+    }
+    EXPECT_FALSE(KeyExists(RootKey::CurrentUser, "Ctl"));
+}
+
+// A store written before such names were refused still exports, without them.
+TEST_F(RegToolTest, ExportNeverFailsOnWhatTheStoreHolds) {
+    ASSERT_EQ(Reg({"add", "HKCU\\Old\\Fine", "/v", "good", "/d", "kept"}).code, 0);
+    ASSERT_EQ(Reg({"add", "HKCU\\Old\\Bad"}).code, 0);
+    platform::CloseRegistry();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((FPrefix.Path() + "/registry.db").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "UPDATE keys SET name = 'Bad' || char(10) || 'Key', uname = 'BAD' || "
+                           "char(10) || 'KEY' WHERE uname = 'BAD';"
+                           "INSERT INTO vals(key, name, uname, type, data) SELECT id, 'two' || "
+                           "char(13, 10) || 'lines', 'TWO' || char(13, 10) || 'LINES', 1, 'x' "
+                           "FROM keys WHERE uname = 'FINE';",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    Result r = Reg({"export", "HKCU\\Old", File("old.reg")});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.err.find("WARNING"), std::string::npos);
+    EXPECT_NE(r.err.find("Bad\\x0AKey"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("two\\x0D\\x0Alines"), std::string::npos) << r.err;
+    // What was written imports again, with every sound value.
+    testsupport::TempPrefix fresh;
+    r = Reg({"import", File("old.reg")});
+    ASSERT_EQ(r.code, 0) << r.err;
+    TRegistry reg(RootKey::CurrentUser, RegAccess::Read);
+    ASSERT_TRUE(reg.OpenKey("Old\\Fine", false));
+    EXPECT_EQ(reg.ReadString("good"), "kept");
+    EXPECT_EQ(reg.ListValues().size(), 1u);
+}
+
+// Export, import into an empty prefix, export again: the same file, for every
+// kind of name and value the store can hold.
+TEST_F(RegToolTest, Regedit4RoundTripIsExact) {
+    std::string everyByte, everyPrintable;
+    for (int c = 0; c < 256; ++c) everyByte += static_cast<char>(c);
+    for (int c = 0x20; c < 256; ++c)
+        if (c != 0x7F) everyPrintable += static_cast<char>(c);
+    {
+        TRegistry reg(RootKey::CurrentUser);
+        ASSERT_TRUE(reg.OpenKey("RT", true));
+        reg.WriteString("", "");
+        reg.WriteString("@", "at");
+        reg.WriteString(everyPrintable.substr(0, 200), everyPrintable);
+        reg.WriteString("every byte", everyByte);
+        reg.WriteString("ends in NUL", std::string("x\0", 2));
+        reg.WriteString("only NUL", std::string(1, '\0'));
+        reg.WriteString("quotes", "\"\\\"\\");
+        reg.WriteString("blanks", "  lead and trail\t ");
+        reg.WriteBinary("empty binary", "");
+        reg.WriteBinary("every byte binary", everyByte);
+        for (int32_t n : {0, 1, -1, INT32_MIN, INT32_MAX})
+            reg.WriteInteger("int " + std::to_string(n), n);
+        for (const std::string& key :
+             {std::string("]bracket]"), std::string("-dash"), std::string(" spaced "),
+              std::string(";semi"), std::string("[x]"), everyPrintable.substr(0, 92),
+              everyPrintable.substr(93, 100)}) {
+            ASSERT_TRUE(reg.OpenKey("\\RT\\" + key, true)) << key;
+            reg.WriteString("k", key);
+        }
+    }
+    const std::string first = File("first.reg"), second = File("second.reg");
+    for (const char* key : {"HKCU\\RT", "HKCU"}) {
+        Result r = Reg({"export", key, first, "/y"});
+        ASSERT_EQ(r.code, 0) << r.err;
+        testsupport::TempPrefix empty;
+        r = Reg({"import", first});
+        ASSERT_EQ(r.code, 0) << r.err;
+        r = Reg({"export", key, second, "/y"});
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(testsupport::ReadHostFile(second), testsupport::ReadHostFile(first)) << key;
+    }
+}
+
+TEST_F(RegToolTest, DamagedStoreMakesEveryVerbFail) {
+    ASSERT_TRUE(platform::RegistryTransaction([] {
+        TRegistry reg(RootKey::CurrentUser);
+        if (!reg.OpenKey("Many", true)) throw platform::ERegistryException("");
+        for (int i = 0; i < 510; ++i) reg.WriteString("v" + std::to_string(i), "some text");
+    }));
+    platform::CloseRegistry();
+    const std::string db = FPrefix.Path() + "/registry.db";
+    std::string bytes = testsupport::ReadHostFile(db);
+    ASSERT_GT(bytes.size(), 8 * 4096u);
+    for (size_t i = 3 * 4096; i < 5 * 4096; ++i) bytes[i] = '\x5A';
+    testsupport::WriteHostFile(db, bytes);
+
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"query", "HKCU\\Many", "/s"},
+             {"query", "HKCU", "/s"},
+             {"query", "HKCU\\Many"},
+             {"export", "HKCU", File("x.reg")},
+             {"add", "HKCU\\Many", "/v", "new", "/d", "x"},
+         }) {
+        Result r = Reg(args);
+        EXPECT_EQ(r.code, 1) << args[0];
+        EXPECT_TRUE(r.out.empty()) << r.out.substr(0, 200);
+        EXPECT_NE(r.err.find("damaged"), std::string::npos) << r.err;
+    }
+    struct stat st {};
+    EXPECT_NE(stat(File("x.reg").c_str(), &st), 0);
+}
+
+TEST_F(RegToolTest, NonRegularFilesAreRefusedOrWrittenInto) {
+    ASSERT_EQ(Reg({"add", "HKCU\\F", "/v", "x", "/d", "1"}).code, 0);
+    const std::string fifo = File("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& input : {fifo, std::string("/dev/zero"), FPrefix.Scratch()}) {
+        Result r = Reg({"import", input});
+        EXPECT_EQ(r.code, 1) << input;
+        EXPECT_NE(r.err.find("not a regular file"), std::string::npos) << r.err;
+    }
+    // A device is written into and stays a device; a FIFO nobody reads is refused.
+    EXPECT_EQ(Reg({"export", "HKCU\\F", "/dev/null", "/y"}).code, 0);
+    struct stat st {};
+    ASSERT_EQ(stat("/dev/null", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+    Result r = Reg({"export", "HKCU\\F", fifo, "/y"});
+    EXPECT_EQ(r.code, 1);
+    ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    r = Reg({"export", "HKCU\\F", "/dev/full", "/y"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("No space"), std::string::npos) << r.err;
+}
+
+// What only whole processes show: the close at exit, and standard output on a
+// full device.
+TEST_F(RegToolTest, ProcessesLeaveAWholeStoreAndReportWriteErrors) {
+    const std::string reg = std::string(ZEMBLE_BIN_DIR) + "/reg";
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(testsupport::RunProgram({reg, "add", "HKCU\\P", "/v", "v" + std::to_string(i),
+                                           "/d", std::to_string(i)})
+                      .status,
+                  0);
+    const std::string db = FPrefix.Path() + "/registry.db";
+    struct stat st {};
+    EXPECT_NE(stat((db + "-wal").c_str(), &st), 0) << "a WAL was left behind";
+    testsupport::TempPrefix copy;
+    testsupport::WriteHostFile(copy.Path() + "/registry.db", testsupport::ReadHostFile(db));
+    const std::string out = File("out.txt");
+    ASSERT_EQ(testsupport::RunProgram({reg, "query", "HKCU\\P"}, out).status, 0);
+    EXPECT_EQ(testsupport::ReadHostFile(out),
+              "\nHKEY_CURRENT_USER\\P\n    v0    REG_SZ    0\n    v1    REG_SZ    1\n"
+              "    v2    REG_SZ    2\n\n");
+
+    testsupport::ProgramRun run =
+        testsupport::RunProgram({reg, "query", "HKCU", "/s"}, "/dev/full");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("could not be written"), std::string::npos) << run.err;
 }
 
 }  // namespace

@@ -1,0 +1,90 @@
+// The dictionary loader and a search over what it loaded: the three files of a
+// dictionary and a mask, all cut from one input.
+//
+// Input: options byte (bit 0: Danish seeding; bit 1: no synonym marks; bit 2:
+// limit of 20 words), mask length byte, mask bytes (each picks '?', '*', '#' or a
+// letter of the loaded alphabet), set bytes for '#', two 16-bit lengths, then the
+// first synonym file, the second, and the word file (all unscrambled).
+#include <cstdint>
+#include <exception>
+
+#include "fuzz/FuzzInput.h"
+#include "solver/engine/Dictionary.h"
+#include "solver/engine/SearchRun.h"
+#include "solver/engine/SynonymLookup.h"
+
+namespace {
+
+class Discard : public engine::ListingSink {
+  public:
+    std::string first;
+    void WordListed(int, const std::string& word, bool) override {
+        if (first.empty()) first = word;
+    }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static fuzz::MemoryFile wordFile("cff"), synonymFile1("ccf1"), synonymFile2("ccf2");
+    fuzz::Input in(data, size);
+    const uint8_t options = in.Byte();
+    const std::string_view maskBytes = in.Take(in.Byte() % 40);
+    const std::string_view setBytes = in.Take(32);
+    const size_t length1 = in.Word(), length2 = in.Word();
+    synonymFile1.Set(in.Take(length1), engine::kScrambleMask);
+    synonymFile2.Set(in.Take(length2), engine::kScrambleMask);
+    wordFile.Set(in.Rest(), engine::kScrambleMask);
+
+    engine::Dictionary dictionary;
+    try {
+        if (!dictionary.OpenHostFiles(wordFile.Path(), synonymFile1.Path(), synonymFile2.Path(),
+                                      (options & 1) ? 6 : 9))
+            std::abort();  // memory files always open
+    } catch (const engine::EDictionaryError&) {
+        // A damaged header or index ends the load; the search still runs on what
+        // was read, as the window does.
+    }
+
+    const engine::TLetterList& letters = dictionary.Letters();
+    std::string mask;
+    engine::LetterSets sets{};
+    for (size_t i = 0; i < maskBytes.size(); ++i) {
+        const auto b = static_cast<uint8_t>(maskBytes[i]);
+        switch (b & 3) {
+            case 0:
+                mask += '?';
+                break;
+            case 1:
+                mask += '*';
+                break;
+            case 2:
+                mask += '#';
+                for (size_t k = 0; k < setBytes.size() && letters.LetterCount() > 0; ++k)
+                    if ((static_cast<uint8_t>(setBytes[k]) >> (i % 8)) & 1)
+                        sets[i % engine::kLetterSetCount].Add(static_cast<unsigned char>(
+                            letters.AsString()[k % letters.LetterCount()]));
+                break;
+            default:
+                if (letters.LetterCount() > 0)
+                    mask += letters.AsString()[(b >> 2) % letters.LetterCount()];
+                else
+                    mask += '?';
+        }
+    }
+    try {
+        const engine::PreparedSearch search =
+            engine::PrepareSearch(mask, sets, /*advanced=*/(options & 8) != 0);
+        engine::SearchOptions searchOptions;
+        searchOptions.wordLimit = (options & 4) ? 20 : 0;
+        searchOptions.synonymsOn = (options & 2) == 0;
+        searchOptions.layoutColumns = false;
+        engine::WordLinkList links;
+        Discard sink;
+        engine::ExecuteSearch(dictionary, search, searchOptions, links, sink);
+        if (!sink.first.empty()) engine::ListSynonyms(dictionary, sink.first, (options & 16) != 0);
+    } catch (const engine::EDictionaryError&) {
+        // A read error of the files: the search reports it.
+    }
+    return 0;
+}

@@ -1,0 +1,135 @@
+// The injected faults of the file services and the registry, each as the code
+// that meets it sees it. (Unreadable sources, read-only folders and a full disk
+// during copies are in Files_test.cpp.)
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "platform/Files.h"
+#include "platform/Prefix.h"
+#include "platform/Registry.h"
+#include "platform/testsupport/TempPrefix.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::ERegistryException;
+using platform::RegAccess;
+using platform::RootKey;
+using platform::TRegistry;
+using testsupport::ReadHostFile;
+using testsupport::WriteHostFile;
+
+class FaultsTest : public ::testing::Test {
+  protected:
+    void SetUp() override { FC = platform::PrefixDir() + "/drive_c"; }
+    void TearDown() override {
+        platform::SetFileFaults(nullptr);
+        platform::SetRegistryFaults(nullptr);
+    }
+    testsupport::TempPrefix FPrefix;
+    std::string FC;
+};
+
+TEST_F(FaultsTest, ACopyThatFailsLeavesTheTargetAsItWas) {
+    WriteHostFile(FC + "/cd/a.txt", "new");
+    WriteHostFile(FC + "/dest/a.txt", "old");
+    platform::FileFaults faults;
+    faults.failingCopies = {"C:\\DEST\\A.TXT", "C:\\dest\\b.txt"};
+    platform::SetFileFaults(&faults);
+    EXPECT_FALSE(platform::CopyFile("C:\\cd\\a.txt", "C:\\dest\\a.txt", false));
+    EXPECT_FALSE(platform::CopyFile("C:\\cd\\a.txt", "C:\\dest\\b.txt", false));
+    EXPECT_TRUE(platform::CopyFile("C:\\cd\\a.txt", "C:\\dest\\c.txt", false));
+    platform::SetFileFaults(nullptr);
+    EXPECT_EQ(ReadHostFile(FC + "/dest/a.txt"), "old");
+    EXPECT_FALSE(fs::exists(FC + "/dest/b.txt"));
+    size_t entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(FC + "/dest")) ++entries;
+    EXPECT_EQ(entries, 2u);  // a.txt and c.txt, no temporary
+}
+
+// Without write bits a file is read-only for every user, root included, as on
+// Windows: copies over it and deletes fail, and it stays as it was.
+TEST_F(FaultsTest, AReadOnlyTargetIsNeitherOverwrittenNorDeleted) {
+    WriteHostFile(FC + "/cd/a.txt", "new");
+    WriteHostFile(FC + "/dest/a.txt", "old");
+    ASSERT_TRUE(platform::SetFileAttributes("C:\\dest\\a.txt", platform::kAttrReadOnly));
+    EXPECT_FALSE(platform::CopyFile("C:\\cd\\a.txt", "C:\\dest\\a.txt", false));
+    EXPECT_FALSE(platform::DeleteFile("C:\\dest\\a.txt"));
+    EXPECT_EQ(ReadHostFile(FC + "/dest/a.txt"), "old");
+    ASSERT_TRUE(platform::SetFileAttributes("C:\\dest\\a.txt", platform::kAttrNormal));
+    EXPECT_TRUE(platform::CopyFile("C:\\cd\\a.txt", "C:\\dest\\a.txt", false));
+}
+
+TEST_F(FaultsTest, AFileThatCannotBeOpenedForWriting) {
+    fs::create_directories(FC + "/app");
+    fs::create_directories(FC + "/locked");
+    WriteHostFile(FC + "/locked/existing.log", "");
+    platform::FileFaults faults;
+    faults.unwritable = {"C:\\APP\\UnInst.inf"};
+    faults.readOnlyFolders = {"C:\\locked\\"};
+    platform::SetFileFaults(&faults);
+    EXPECT_TRUE(platform::FileFaultRefusesWrite("C:\\app\\UnInst.inf"));  // folder: any case
+    EXPECT_FALSE(platform::FileFaultRefusesWrite("C:\\app\\other.inf"));
+    EXPECT_TRUE(platform::FileFaultRefusesWrite("C:\\locked\\new.log"));  // cannot be made
+    EXPECT_FALSE(platform::FileFaultRefusesWrite("C:\\locked\\existing.log"));
+    platform::SetFileFaults(nullptr);
+    EXPECT_FALSE(platform::FileFaultRefusesWrite("C:\\app\\UnInst.inf"));
+}
+
+TEST_F(FaultsTest, ALockedRegistryFailsWritesAndKeepsReads) {
+    {
+        TRegistry reg(RootKey::LocalMachine);
+        ASSERT_TRUE(reg.OpenKey("SOFTWARE\\Locked", true));
+        reg.WriteString("before", "kept");
+    }
+    platform::RegistryFaults faults;
+    faults.locked = true;
+    platform::SetRegistryFaults(&faults);
+    TRegistry reg(RootKey::LocalMachine);
+    EXPECT_TRUE(reg.OpenKey("SOFTWARE\\Locked", true));  // exists: nothing to write
+    EXPECT_EQ(reg.ReadString("before"), "kept");
+    try {
+        reg.WriteString("during", "lost");
+        ADD_FAILURE() << "a write went through a locked store";
+    } catch (const ERegistryException& e) {
+        EXPECT_NE(std::string(e.what()).find("locked"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(reg.OpenKey("\\SOFTWARE\\Locked\\New", true));
+    EXPECT_FALSE(reg.DeleteValue("before"));
+    std::string why;
+    EXPECT_FALSE(platform::RegistryTransaction([] {}, &why));
+    EXPECT_NE(why.find("locked"), std::string::npos) << why;
+    platform::SetRegistryFaults(nullptr);
+    ASSERT_TRUE(reg.OpenKey("\\SOFTWARE\\Locked", false));
+    EXPECT_FALSE(reg.ValueExists("during"));
+    reg.WriteString("after", "written");
+    EXPECT_EQ(reg.ReadString("after"), "written");
+}
+
+TEST_F(FaultsTest, ACorruptRegistryReadsAsDefaultsAndRefusesWrites) {
+    {
+        TRegistry reg(RootKey::LocalMachine);
+        ASSERT_TRUE(reg.OpenKey("SOFTWARE\\Damaged", true));
+        reg.WriteInteger("n", 7);
+    }
+    platform::RegistryFaults faults;
+    faults.corrupt = true;
+    platform::SetRegistryFaults(&faults);
+    TRegistry reg(RootKey::LocalMachine);
+    EXPECT_FALSE(reg.OpenKey("SOFTWARE\\Damaged", false));
+    EXPECT_FALSE(reg.OpenKey("SOFTWARE\\Damaged", true));
+    EXPECT_FALSE(reg.ValueExists("n"));
+    EXPECT_THROW(reg.ReadInteger("n"), ERegistryException);
+    EXPECT_THROW(reg.WriteInteger("n", 8), ERegistryException);
+    EXPECT_THROW(reg.ListKeyNames(), ERegistryException);
+    EXPECT_TRUE(reg.GetKeyNames().empty());
+    EXPECT_NE(platform::CheckRegistry().find("malformed"), std::string::npos);
+    platform::SetRegistryFaults(nullptr);
+    EXPECT_EQ(platform::CheckRegistry(), "");
+    ASSERT_TRUE(reg.OpenKey("SOFTWARE\\Damaged", false));
+    EXPECT_EQ(reg.ReadInteger("n"), 7);
+}
+
+}  // namespace

@@ -1,0 +1,179 @@
+// The installation run meeting each injected fault of the platform: a copy error
+// ends the program at once with what was done so far; a log that cannot be
+// opened, and a registry that is locked or damaged, are passed over in silence and
+// the run completes.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "platform/Files.h"
+#include "platform/Paths.h"
+#include "platform/Prefix.h"
+#include "platform/Registry.h"
+#include "platform/testsupport/TempPrefix.h"
+#include "setup/install/InstallRun.h"
+#include "setup/testsupport/SetupFixture.h"
+#include "setup/wizard/TargetDirectory.h"
+#include "shared/ComRegUnit.h"
+
+namespace fs = std::filesystem;
+using namespace setup;
+
+namespace {
+
+struct Ended {};
+
+class Page : public InstallPage {
+  public:
+    void Repaint() override {}
+    void SetProgress(int) override {}
+    void KeepPainting() override {}
+    void ShowCopyError(const std::string& source, const std::string& target) override {
+        copyErrors.push_back(source + " -> " + target);
+    }
+    int AskYesNo(const std::string&) override { return 6; }
+    [[noreturn]] void EndAtOnce() override { throw Ended{}; }
+    void ShowComplete() override { ++completes; }
+
+    int completes = 0;
+    std::vector<std::string> copyErrors;
+};
+
+const std::string kTarget = "C:\\Program Files\\Crossword\\";
+
+class InstallFaultsTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        std::string t = (fs::temp_directory_path() / "zemble-faults-medium-XXXXXX").string();
+        ASSERT_NE(mkdtemp(t.data()), nullptr);
+        FMediumRoot = t;
+        setuptest::BuildFixtureMedium(9, FMediumRoot + "/medium");
+    }
+    static void TearDownTestSuite() { fs::remove_all(FMediumRoot); }
+    void TearDown() override {
+        platform::SetFileFaults(nullptr);
+        platform::SetRegistryFaults(nullptr);
+    }
+
+    // The English edition: the Solver alone into C:\Program Files\Crossword.
+    TSetupState State() {
+        fs::create_directory_symlink(FMediumRoot + "/medium",
+                                     platform::PrefixDir() + "/dosdevices/d:");
+        TSetupState s;
+        s.SetupLanguage = 9;
+        s.InstallBuilder = s.InstallDrawer = false;
+        s.SolverMainLanguage = s.SolverHelpLanguage = s.SolverDictionaryLanguage = 9;
+        s.BuilderLanguage = s.DrawerLanguage = 9;
+        s.TargetBaseDir = "C:\\Program Files\\";
+        s.TargetFolder = "Crossword";
+        s.ProgramFolder = "Crossword";
+        s.StartMenuProgramsDir = platform::IncludeTrailingBackslash(GetStartMenuProgramsDir());
+        SetupState = s;
+        return s;
+    }
+    // True when the run ended the program at once.
+    bool Run() {
+        const TSetupState s = State();
+        try {
+            FRun.Activate(s, "D:\\");
+        } catch (const Ended&) {
+            return true;
+        }
+        return false;
+    }
+    bool Exists(const std::string& win) { return fs::exists(*platform::WindowsToHost(win)); }
+
+    static inline std::string FMediumRoot;
+    testsupport::TempPrefix FTemp;
+    Page FPage;
+    setuptest::RecordingServices FServices;
+    InstallRun FRun{FPage, FServices};
+};
+
+}  // namespace
+
+TEST_F(InstallFaultsTest, CopyFaultsShowTheCopyErrorAndEndAtOnce) {
+    enum class Kind { CopyFails, ReadOnlyTarget, DiskFull, FolderNotMade };
+    for (Kind kind : {Kind::CopyFails, Kind::ReadOnlyTarget, Kind::DiskFull, Kind::FolderNotMade}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        testsupport::TempPrefix prefix;
+        Page page;
+        setuptest::RecordingServices services;
+        InstallRun run(page, services);
+        const std::string target = kTarget + "Tarvix\\tarvix.exe";
+        platform::FileFaults faults;
+        if (kind == Kind::CopyFails) faults.failingCopies = {target};
+        if (kind == Kind::DiskFull) faults.diskFreeBytes = 0;
+        if (kind == Kind::FolderNotMade) faults.readOnlyFolders = {kTarget};
+        if (kind == Kind::ReadOnlyTarget) {
+            // A read-only file of an earlier installation under the name.
+            const std::string host = *platform::WindowsToHost(target);
+            testsupport::WriteHostFile(host, "old");
+            ASSERT_TRUE(platform::SetFileAttributes(target, platform::kAttrReadOnly));
+        }
+        platform::SetFileFaults(&faults);
+        bool ended = false;
+        const TSetupState s = State();
+        try {
+            run.Activate(s, "D:\\");
+        } catch (const Ended&) {
+            ended = true;
+        }
+        platform::SetFileFaults(nullptr);
+        EXPECT_TRUE(ended);
+        EXPECT_EQ(page.completes, 0);
+        ASSERT_EQ(page.copyErrors.size(), 1u);
+        // The first file that meets the fault is named; nothing after it is done.
+        const std::string expected = kind == Kind::CopyFails || kind == Kind::ReadOnlyTarget
+                                         ? target
+                                         : kTarget + "UnInst.exe";
+        EXPECT_NE(page.copyErrors[0].find(" -> " + expected), std::string::npos)
+            << page.copyErrors.front();
+        EXPECT_FALSE(Exists(kTarget + "Tarvix\\us3.cff"));
+        EXPECT_EQ(shared::ReadProductString("Tarvix", "InstallDir", "Path"), "");
+    }
+}
+
+TEST_F(InstallFaultsTest, ALogThatCannotBeOpenedIsPassedOver) {
+    platform::FileFaults faults;
+    faults.unwritable = {kTarget + "UnInst.inf"};
+    platform::SetFileFaults(&faults);
+    EXPECT_FALSE(Run());
+    platform::SetFileFaults(nullptr);
+    EXPECT_EQ(FPage.completes, 1);
+    EXPECT_TRUE(FPage.copyErrors.empty()) << FPage.copyErrors.front();
+    EXPECT_TRUE(Exists(kTarget + "Tarvix\\tarvix.exe"));
+    EXPECT_TRUE(Exists(kTarget + "Tarvix\\us3.cff"));
+    EXPECT_FALSE(Exists(kTarget + "UnInst.inf"));  // its lines are lost
+    EXPECT_NE(shared::ReadProductString("Tarvix", "InstallDir", "Path"), "");
+}
+
+TEST_F(InstallFaultsTest, ALockedOrDamagedRegistryIsPassedOver) {
+    for (const bool locked : {true, false}) {
+        SCOPED_TRACE(locked ? "locked" : "corrupt");
+        testsupport::TempPrefix prefix;
+        Page page;
+        setuptest::RecordingServices services;
+        InstallRun run(page, services);
+        const TSetupState s = State();
+        platform::RegistryFaults faults;
+        (locked ? faults.locked : faults.corrupt) = true;
+        platform::SetRegistryFaults(&faults);
+        bool ended = false;
+        try {
+            run.Activate(s, "D:\\");
+        } catch (const Ended&) {
+            ended = true;
+        }
+        platform::SetRegistryFaults(nullptr);
+        EXPECT_FALSE(ended);
+        EXPECT_EQ(page.completes, 1);
+        EXPECT_TRUE(page.copyErrors.empty()) << page.copyErrors.front();
+        EXPECT_TRUE(Exists(kTarget + "Tarvix\\tarvix.exe"));
+        EXPECT_TRUE(Exists(kTarget + "UnInst.inf"));
+        // The writes were lost, and nothing else.
+        EXPECT_EQ(shared::ReadProductString("Tarvix", "InstallDir", "Path"), "");
+        EXPECT_EQ(platform::CheckRegistry(), "");
+    }
+}
