@@ -13,20 +13,6 @@ namespace setup {
 
 namespace {
 
-// Texts are written in UTF-8 here and used in Windows-1252, as the run's paths are.
-std::string ByLanguage(int code, const char* da, const char* de, const char* es, const char* en) {
-    switch (LanguageChoice(code)) {
-        case 6:
-            return platform::Utf8ToAnsi(da);
-        case 7:
-            return platform::Utf8ToAnsi(de);
-        case 10:
-            return platform::Utf8ToAnsi(es);
-        default:
-            return platform::Utf8ToAnsi(en);
-    }
-}
-
 std::string LinkFile(const std::string& groupDir, const std::string& name) {
     return groupDir + name + ".lnk";
 }
@@ -50,8 +36,8 @@ std::string ReadShellFolder(const char* name, bool& found) {
 ShellLinkRequest BuilderHelpShortcut(const TSetupState& s, const InstallFolders& f,
                                      const std::string& groupDir) {
     const std::string name =
-        ByLanguage(s.BuilderLanguage, "Hjælp til Byggeren", "Hilfe für Generator",
-                   "Ayuda para El Constructor", "Help for the Builder");
+        AnsiByLanguage(s.BuilderLanguage, "Hjælp til Byggeren", "Hilfe für Generator",
+                       "Ayuda para El Constructor", "Help for the Builder");
     return {f.BuilderDir + BuilderHelpFile(s.BuilderLanguage), LinkFile(groupDir, name), name,
             f.TargetDir};
 }
@@ -59,8 +45,8 @@ ShellLinkRequest BuilderHelpShortcut(const TSetupState& s, const InstallFolders&
 ShellLinkRequest DrawerHelpShortcut(const TSetupState& s, const InstallFolders& f,
                                     const std::string& groupDir) {
     const std::string name =
-        ByLanguage(s.DrawerLanguage, "Hjælp til Tegneren", "Hilfe für Zeichner",
-                   "Ayuda para El Diseñador", "Help for the Draftsman");
+        AnsiByLanguage(s.DrawerLanguage, "Hjælp til Tegneren", "Hilfe für Zeichner",
+                       "Ayuda para El Diseñador", "Help for the Draftsman");
     const std::string description = LanguageChoice(s.DrawerLanguage) == 6
                                         ? platform::Utf8ToAnsi("Hjælp til Tegner-programmet")
                                         : name;
@@ -71,8 +57,8 @@ ShellLinkRequest DrawerHelpShortcut(const TSetupState& s, const InstallFolders& 
 ShellLinkRequest SolverHelpShortcut(const TSetupState& s, const InstallFolders& f,
                                     const std::string& groupDir) {
     const std::string spanish = std::string("Ayuda para ") + kSolverSpanishTitle;
-    const std::string name = ByLanguage(s.SetupLanguage, "Hjælp til Løseren", "Hilfe für Vader",
-                                        spanish.c_str(), "Help for the Tarvix");
+    const std::string name = AnsiByLanguage(s.SetupLanguage, "Hjælp til Løseren", "Hilfe für Vader",
+                                            spanish.c_str(), "Help for the Tarvix");
     return {f.SolverDir + shared::HelpFileName(s.SolverHelpLanguage), LinkFile(groupDir, name),
             name, f.TargetDir};
 }
@@ -80,9 +66,9 @@ ShellLinkRequest SolverHelpShortcut(const TSetupState& s, const InstallFolders& 
 ShellLinkRequest SolverProgramShortcut(const TSetupState& s, const InstallFolders& f,
                                        const std::string& groupDir) {
     const std::string name =
-        ByLanguage(s.SetupLanguage, "Rizar", "Vader", kSolverSpanishTitle, "Tarvix");
-    const std::string description =
-        ByLanguage(s.SetupLanguage, "Ord finder", "Wort finder", "Buscar palabras", "Find words");
+        AnsiByLanguage(s.SetupLanguage, "Rizar", "Vader", kSolverSpanishTitle, "Tarvix");
+    const std::string description = AnsiByLanguage(s.SetupLanguage, "Ord finder", "Wort finder",
+                                                   "Buscar palabras", "Find words");
     return {f.SolverDir + SolverTargetName(LanguageChoice(s.SetupLanguage)),
             LinkFile(groupDir, name), description, f.SolverDir};
 }
@@ -90,7 +76,7 @@ ShellLinkRequest SolverProgramShortcut(const TSetupState& s, const InstallFolder
 ShellLinkRequest BuilderProgramShortcut(const TSetupState& s, const InstallFolders& f,
                                         const std::string& groupDir) {
     const std::string name =
-        ByLanguage(s.BuilderLanguage, "Bygger", "Generator", "El Constructor", "Builder");
+        AnsiByLanguage(s.BuilderLanguage, "Bygger", "Generator", "El Constructor", "Builder");
     return {f.BuilderDir + BuilderExecutable(s.BuilderLanguage), LinkFile(groupDir, name),
             "Generator", f.BuilderDir};
 }
@@ -98,7 +84,7 @@ ShellLinkRequest BuilderProgramShortcut(const TSetupState& s, const InstallFolde
 ShellLinkRequest DrawerProgramShortcut(const TSetupState& s, const InstallFolders& f,
                                        const std::string& groupDir) {
     const std::string name =
-        ByLanguage(s.DrawerLanguage, "Tegner", "Zeichner", "El Diseñador", "Draftsman");
+        AnsiByLanguage(s.DrawerLanguage, "Tegner", "Zeichner", "El Diseñador", "Draftsman");
     return {f.DrawerDir + DrawerExecutable(s.DrawerLanguage), LinkFile(groupDir, name), "Designer",
             f.DrawerDir};
 }

@@ -21,26 +21,13 @@ constexpr int kMaxPosition = 100;
 // slow drive time to settle before the next program is touched.
 constexpr uint32_t kCompactDrawerPauseMs = 15000;
 
-std::string ByLanguage(int code, const char* da, const char* de, const char* es, const char* en) {
-    switch (LanguageChoice(code)) {
-        case 6:
-            return platform::Utf8ToAnsi(da);
-        case 7:
-            return platform::Utf8ToAnsi(de);
-        case 10:
-            return platform::Utf8ToAnsi(es);
-        default:
-            return platform::Utf8ToAnsi(en);
-    }
-}
-
 // Whether two open files hold the same number of whole 128-byte units.
 int64_t Units(const platform::BinaryFile& f) { return f.Size() / 128; }
 
 }  // namespace
 
 std::string InstallRun::QuestionPrefix(int lang) {
-    return ByLanguage(
+    return AnsiByLanguage(
         lang, "Vil du overskrive de ændringer du har lavet til ordforrådet ",
         "Möchten Sie die Änderungen für das Wörterbuch ",
         "Desea sustituir los cambios que Ud. ha debo en el diccionario ",
@@ -48,13 +35,13 @@ std::string InstallRun::QuestionPrefix(int lang) {
 }
 
 std::string InstallRun::DrawerQuestionSuffix(int lang) {
-    return ByLanguage(lang, "for tegneprogrammet", "Zeichner überschreiben", "para el Diseñador",
-                      "for Drawer");
+    return AnsiByLanguage(lang, "for tegneprogrammet", "Zeichner überschreiben",
+                          "para el Diseñador", "for Drawer");
 }
 
 std::string InstallRun::BuilderQuestionSuffix(int lang) {
-    return ByLanguage(lang, " for byggeprogrammet", " für den Generator überschreiben",
-                      " para el Constructor", " for Builder");
+    return AnsiByLanguage(lang, " for byggeprogrammet", " für den Generator überschreiben",
+                          " para el Constructor", " for Builder");
 }
 
 void InstallRun::Advance(int amount) {

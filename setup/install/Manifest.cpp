@@ -212,6 +212,20 @@ const char* ByLanguage(int code, const char* da, const char* de, const char* es,
 
 int LanguageChoice(int code) { return code == kDa || code == kDe || code == kEs ? code : kEn; }
 
+std::string AnsiByLanguage(int code, const char* da, const char* de, const char* es,
+                           const char* en) {
+    switch (LanguageChoice(code)) {
+        case 6:
+            return platform::Utf8ToAnsi(da);
+        case 7:
+            return platform::Utf8ToAnsi(de);
+        case 10:
+            return platform::Utf8ToAnsi(es);
+        default:
+            return platform::Utf8ToAnsi(en);
+    }
+}
+
 const std::vector<ManifestEntry>& Manifest() {
     static const std::vector<ManifestEntry> table = BuildManifest();
     return table;
