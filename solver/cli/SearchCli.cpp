@@ -8,7 +8,6 @@
 #include <exception>
 #include <functional>
 #include <optional>
-#include <ostream>
 #include <string_view>
 
 #include "platform/Text.h"
@@ -274,49 +273,36 @@ std::string ConvertMask(const std::string& utf8, const engine::TLetterList& lett
     return {};
 }
 
-// Lists each word as it is found, gathered into large writes; the memo's lines
-// are of no use here.
+// Lists each word as it is found; the output gathers them into large writes. The
+// memo's lines are of no use here.
 class StreamSink : public engine::ListingSink {
   public:
-    StreamSink(std::ostream& out, bool synonyms) : FOut(out), FSynonyms(synonyms) {
-        FBuffer.reserve(kFlushAt + 64);
-    }
-    ~StreamSink() override { Flush(); }
+    StreamSink(Output& out, bool synonyms) : FOut(out), FSynonyms(synonyms) {}
     void WordListed(int, const std::string& word, bool marked) override {
         // Most words are plain ASCII, the same bytes in both encodings: a listing
         // of every word should cost little more than writing it.
         const bool ascii =
             std::all_of(word.begin(), word.end(), [](char c) { return (c & 0x80) == 0; });
         if (ascii)
-            FBuffer.append(word);
+            FOut.Write(word);
         else
-            FBuffer.append(platform::AnsiToUtf8(word));
-        if (marked && FSynonyms)
-            FBuffer.append(" (s)\n", 5);
-        else
-            FBuffer.append("\n", 1);
-        if (FBuffer.size() >= kFlushAt) Flush();
-    }
-    void Flush() {
-        FOut.write(FBuffer.data(), static_cast<std::streamsize>(FBuffer.size()));
-        FBuffer.clear();
+            FOut.Write(platform::AnsiToUtf8(word));
+        FOut.Write(marked && FSynonyms ? std::string_view(" (s)\n", 5) : std::string_view("\n", 1));
     }
 
   private:
-    static constexpr size_t kFlushAt = 64 * 1024;
-    std::ostream& FOut;
+    Output& FOut;
     bool FSynonyms;
-    std::string FBuffer;
 };
 
-int Fail(std::ostream& err, const std::string& message) {
+int Fail(Output& err, const std::string& message) {
     err << kProgram << ": " << message << '\n';
     return kExitError;
 }
 
 // Prints the first page of the word's group exactly as the synonym panel shows it.
 int ListSynonymsOf(engine::Dictionary& dictionary, const std::string& wordUtf8, bool sort,
-                   std::ostream& out, std::ostream& err) {
+                   Output& out, Output& err) {
     bool ok = true;
     const std::string word = platform::AnsiUpperCase(platform::Utf8ToAnsi(wordUtf8, &ok));
     if (!ok) return Fail(err, "'" + wordUtf8 + "' cannot be a word of the dictionary");
@@ -324,7 +310,6 @@ int ListSynonymsOf(engine::Dictionary& dictionary, const std::string& wordUtf8, 
     switch (listing.status) {
         case engine::SynonymListingStatus::Listed:
             for (const std::string& line : listing.lines) out << platform::AnsiToUtf8(line) << '\n';
-            out.flush();
             return kExitListed;
         case engine::SynonymListingStatus::UnknownWord:
             err << kProgram << ": '" << wordUtf8 << "' is not in the dictionary\n";
@@ -359,7 +344,7 @@ DictionaryFiles DictionaryFilesFor(int number) {
 
 namespace {
 
-int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int Run(const std::vector<std::string>& args, Output& out, Output& err) {
     CliOptions options;
     if (std::string error = ParseArguments(args, options); !error.empty()) {
         Fail(err, error);
@@ -455,12 +440,12 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         searchOptions.wordLimit = options.wordLimit;
         searchOptions.synonymsOn = options.synonyms;
         searchOptions.layoutColumns = false;
+        searchOptions.keepLinks = false;
         engine::WordLinkList links;
         StreamSink sink(out, options.synonyms);
         const engine::SearchOutcome outcome =
             engine::ExecuteSearch(dictionary, search, searchOptions, links, sink);
-        sink.Flush();
-        out.flush();
+        out.Flush();
         dictionary.CloseFiles();
 
         const engine::SearchEndTexts texts = engine::SearchEndTextsFor(shared::kLangEnglish);
@@ -471,21 +456,19 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         }
         return kExitListed;
     } catch (const std::exception& e) {
-        out.flush();
+        out.Flush();
         return Fail(err, std::string("damaged dictionary: ") + platform::AnsiToUtf8(e.what()));
     }
 }
 
 }  // namespace
 
-int RunSearchCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunSearchCli(const std::vector<std::string>& args, Output& out, Output& err) {
     int status = Run(args, out, err);
     // Words that did not arrive were not listed: a full disk or a closed pipe is an
     // error, as it is for grep.
-    errno = 0;
-    out.flush();
-    if (!out) {
-        const int why = errno;
+    if (!out.Flush()) {
+        const int why = out.Error();
         err << kProgram << ": write error";
         if (why != 0) err << ": " << std::strerror(why);
         err << '\n';
@@ -494,7 +477,7 @@ int RunSearchCli(const std::vector<std::string>& args, std::ostream& out, std::o
     return status;
 }
 
-int RunSearchCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+int RunSearchCli(int argc, const char* const* argv, Output& out, Output& err) {
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
     return RunSearchCli(args, out, err);

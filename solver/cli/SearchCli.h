@@ -13,12 +13,13 @@
 // without '#' in the mask, are errors with their reason.
 //
 // The whole program lives in RunSearchCli so that tests run it in-process;
-// main.cpp only hands over the arguments and the standard streams.
+// main.cpp only hands over the arguments and the standard outputs.
 #pragma once
 
-#include <iosfwd>
 #include <string>
 #include <vector>
+
+#include "solver/cli/Output.h"
 
 namespace cli {
 
@@ -27,8 +28,8 @@ constexpr int kExitNoneListed = 1;
 constexpr int kExitError = 2;
 
 // args are the arguments after the program name, UTF-8.
-int RunSearchCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-int RunSearchCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+int RunSearchCli(const std::vector<std::string>& args, Output& out, Output& err);
+int RunSearchCli(int argc, const char* const* argv, Output& out, Output& err);
 
 // The three file bases and the dictionary language of a dictionary number; any
 // number outside 2..6 is dictionary 1, as in the solver.

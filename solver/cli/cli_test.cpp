@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <sstream>
 
 #include "platform/Paths.h"
 #include "platform/testsupport/RunProgram.h"
@@ -20,9 +19,9 @@ struct CliRun {
 };
 
 CliRun Search(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
+    cli::StringOutput out, err;
     const int status = cli::RunSearchCli(args, out, err);
-    return {status, out.str(), err.str()};
+    return {status, out.Text(), err.Text()};
 }
 
 // English dictionary (number 4) files in a scratch folder of a fresh prefix.

@@ -1,8 +1,9 @@
-#include <iostream>
+#include <unistd.h>
 
 #include "solver/cli/SearchCli.h"
 
 int main(int argc, char** argv) {
-    std::ios::sync_with_stdio(false);
-    return cli::RunSearchCli(argc, argv, std::cout, std::cerr);
+    cli::FdOutput out(STDOUT_FILENO, /*lineBuffered=*/false);
+    cli::FdOutput err(STDERR_FILENO, /*lineBuffered=*/true);
+    return cli::RunSearchCli(argc, argv, out, err);
 }

@@ -79,7 +79,7 @@ Dictionary::OpenResult Dictionary::Open(const std::string& wordBase,
 bool Dictionary::OpenHostFiles(const std::string& wordPath, const std::string& synonymPath1,
                                const std::string& synonymPath2, int dictionaryLanguage) {
     CloseQuietly();
-    std::memset(FWordIndex, 0, sizeof FWordIndex);
+    ClearIndex();
     for (auto [file, path] :
          {std::pair{&FSynonymFile1, &synonymPath1}, std::pair{&FSynonymFile2, &synonymPath2},
           std::pair{&FWordFile, &wordPath}}) {
@@ -121,15 +121,38 @@ bool Dictionary::CloseFiles() {
 }
 
 void Dictionary::ClearIndex() {
-    // 150 kB: a search from the command line opens one dictionary once, and should
-    // not clear an index that nothing has written yet.
-    if (FIndexWritten) std::memset(FWordIndex, 0, sizeof FWordIndex);
-    FIndexWritten = false;
+    // The rows' memory stays for the next load.
+    std::memset(FRows, 0, sizeof FRows);
+    FPool.clear();
+    FStride = 0;
+}
+
+int32_t* Dictionary::Slot(int length, int position, int letterIndex) {
+    if (letterIndex > FStride) {
+        // Rows as wide as the alphabet, or, for an offset stored beyond it (by hand,
+        // never by the loader), as wide as any alphabet.
+        const int stride = FStride == 0 && letterIndex <= FLetters.LetterCount()
+                               ? std::max(FLetters.LetterCount(), 1)
+                               : MaxLetterList;
+        std::vector<int32_t> wider(FPool.size() / std::max(FStride, 1) * stride, 0);
+        for (size_t row = 0; FStride > 0 && row < FPool.size() / FStride; ++row)
+            std::copy_n(FPool.begin() + static_cast<long>(row * FStride), FStride,
+                        wider.begin() + static_cast<long>(row * stride));
+        FPool.swap(wider);
+        FStride = stride;
+        // The pairs of a length and a place in it: no reallocation while loading.
+        FPool.reserve(static_cast<size_t>(kMaxWordLength * (kMaxWordLength + 1) / 2 * stride));
+    }
+    uint16_t& row = FRows[length][position];
+    if (row == 0) {
+        FPool.resize(FPool.size() + static_cast<size_t>(FStride), 0);
+        row = static_cast<uint16_t>(FPool.size() / static_cast<size_t>(FStride));
+    }
+    return &FPool[static_cast<size_t>((row - 1) * FStride + letterIndex - 1)];
 }
 
 void Dictionary::Load(int dictionaryLanguage) {
     // WordIndex was cleared by the caller, just before the files were opened.
-    FIndexWritten = true;
     ScrambledStream in(FWordFile, 0);
 
     // Alphabet: the Danish letters first for Danish and Swedish, then the header's
@@ -159,7 +182,7 @@ void Dictionary::Load(int dictionaryLanguage) {
         if (!loop.Take(rec.length, rec.position, rec.letter)) break;
         if (rec.length == 0 || rec.position == 0) continue;
         const int letter = FLetters.LetterIndex(rec.letter);
-        if (letter > 0) FWordIndex[rec.length][rec.position][letter] = rec.offset;
+        if (letter > 0) *Slot(rec.length, rec.position, letter) = rec.offset;
     }
 }
 
@@ -167,15 +190,16 @@ int32_t Dictionary::RunOffset(int length, int position, int letterIndex) const {
     if (length < 1 || length > kMaxWordLength || position < 1 || position > kMaxWordLength ||
         letterIndex < 1 || letterIndex > MaxLetterList)
         return 0;
-    return FWordIndex[length][position][letterIndex];
+    const uint16_t row = FRows[length][position];
+    if (row == 0 || letterIndex > FStride) return 0;
+    return FPool[static_cast<size_t>((row - 1) * FStride + letterIndex - 1)];
 }
 
 void Dictionary::SetRunOffset(int length, int position, int letterIndex, int32_t offset) {
     if (length < 1 || length > kMaxWordLength || position < 1 || position > kMaxWordLength ||
         letterIndex < 1 || letterIndex > MaxLetterList)
         return;
-    FIndexWritten = true;
-    FWordIndex[length][position][letterIndex] = offset;
+    *Slot(length, position, letterIndex) = offset;
 }
 
 int32_t Dictionary::RunOffsetOf(int length, int position, unsigned char letter) const {

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/Files.h"
 #include "solver/engine/DictFormat.h"
@@ -109,10 +110,17 @@ class Dictionary {
                  const std::string& synonymBase1, const std::string& synonymBase2);
     void Load(int dictionaryLanguage);
     void ClearIndex();
+    int32_t* Slot(int length, int position, int letterIndex);
 
     TLetterList FLetters;
-    int32_t FWordIndex[kMaxWordLength + 1][kMaxWordLength + 1][MaxLetterList + 1] = {};
-    bool FIndexWritten = false;  // FWordIndex may hold a non-zero entry
+    // WordIndex, stored by (length, position) rows of FStride entries, each row made
+    // when the first offset is stored in it: a dictionary names about 465 of the
+    // 900 pairs, for the letters it has, and every page of memory that a short
+    // search touches costs more than the search itself. FRows holds a row's number
+    // + 1, 0 for none.
+    uint16_t FRows[kMaxWordLength + 1][kMaxWordLength + 1] = {};
+    std::vector<int32_t> FPool;
+    int FStride = 0;
     platform::BinaryFile FWordFile, FSynonymFile1, FSynonymFile2;
 };
 

@@ -4,9 +4,11 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "solver/engine/DictFormat.h"
+#include "solver/engine/ListedWords.h"
 #include "solver/engine/RunScanner.h"
 
 namespace engine {
@@ -138,6 +140,11 @@ SearchOutcome ExecuteSearch(Dictionary& dictionary, const PreparedSearch& search
     std::string listedWord, text;  // reused: listing every word allocates nothing per word
     bool hasSynonyms = false;
     int32_t link = 0;
+    std::optional<ListedWords> listedWords;
+    if (!options.keepLinks) listedWords.emplace(dictionary.Letters());
+    auto listedBefore = [&](std::string_view w) {
+        return listedWords ? listedWords->Contains(w) : tabWordLinks.Contains(w);
+    };
 
     for (int length = plan.minLength; length <= lastLength && !aborted && !full; ++length) {
         RunKey key;
@@ -177,9 +184,14 @@ SearchOutcome ExecuteSearch(Dictionary& dictionary, const PreparedSearch& search
                 progress();
                 recordCounter = 0;
             }
-            if (matcher.Matches(word) && !tabWordLinks.Contains(word)) {
+            if (matcher.Matches(word) && !listedBefore(word)) {
                 const bool marked = hasSynonyms && options.synonymsOn;
-                if (marked) tabWordLinks.Insert(word, link);
+                if (marked) {
+                    if (listedWords)
+                        listedWords->Insert(word);
+                    else
+                        tabWordLinks.Insert(word, link);
+                }
                 ++listedIndex;
                 listedWord.assign(word);
                 sink.WordListed(listedIndex, listedWord, marked);

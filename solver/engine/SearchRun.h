@@ -160,6 +160,10 @@ struct SearchOptions {
     // Pass over the records that the mask's letters rule out without decoding them
     // (RunScanner.h); false decodes every record, for comparing the two.
     bool skipRecords = true;
+    // False when nobody uses the tab's word links after the search (the command
+    // line): the duplicates rule holds as it would for an empty list, kept in far
+    // less memory (ListedWords.h), and tabWordLinks is left as it is.
+    bool keepLinks = true;
 };
 
 enum class SearchEnd {

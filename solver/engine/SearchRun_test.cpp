@@ -384,7 +384,8 @@ TEST(SearchRun, DifferentialAgainstABruteForceFilter) {
 // Passing over records by their raw bytes changes nothing a sink sees: the same
 // words, records counted, progress and Escape, over runs that span many blocks,
 // with the index pointed at stretches of other lengths (shorter words inside a
-// run) and into the middle of a record.
+// run) and into the middle of a record. Nor does keeping the duplicates rule
+// without the word links (the command line's way), with words listed twice.
 TEST(SearchRun, SkippingRecordsGivesWhatReadingEveryRecordGives) {
     std::mt19937 rng(99);
     const std::string letters = "ABCDEFGHIJ";
@@ -408,26 +409,31 @@ TEST(SearchRun, SkippingRecordsGivesWhatReadingEveryRecordGives) {
                 bool polling = true;
                 bool PollsAbort() const override { return polling; }
             };
-            std::vector<Sink> sinks(2);
+            // Every record read and the links kept; records passed over; and also
+            // without the links.
+            std::vector<Sink> sinks(3);
             std::vector<SearchOutcome> outcomes;
-            for (int skip = 0; skip < 2; ++skip) {
-                Sink& sink = sinks[static_cast<size_t>(skip)];
+            for (int variant = 0; variant < 3; ++variant) {
+                Sink& sink = sinks[static_cast<size_t>(variant)];
                 sink.polling = polling;
                 if (polling) sink.abortAtPoll = mask.size() % 3 == 0 ? 1500 : -1;
                 fixture.links.Clear();
                 SearchOptions options;
                 options.wordLimit = 0;
                 options.layoutColumns = false;
-                options.skipRecords = skip == 1;
+                options.skipRecords = variant >= 1;
+                options.keepLinks = variant <= 1;
                 outcomes.push_back(
                     ExecuteSearch(d, PrepareSearch(mask, {}, false), options, fixture.links, sink));
             }
             SCOPED_TRACE("mask [" + mask + "] " + where + (polling ? " polling" : ""));
-            EXPECT_EQ(sinks[1].listed, sinks[0].listed);
-            EXPECT_EQ(sinks[1].lines, sinks[0].lines);
-            EXPECT_EQ(sinks[1].progress, sinks[0].progress);
-            EXPECT_EQ(outcomes[1].recordsRead, outcomes[0].recordsRead);
-            EXPECT_EQ(outcomes[1].end, outcomes[0].end);
+            for (size_t v = 1; v < sinks.size(); ++v) {
+                EXPECT_EQ(sinks[v].listed, sinks[0].listed) << "variant " << v;
+                EXPECT_EQ(sinks[v].lines, sinks[0].lines) << "variant " << v;
+                EXPECT_EQ(sinks[v].progress, sinks[0].progress) << "variant " << v;
+                EXPECT_EQ(outcomes[v].recordsRead, outcomes[0].recordsRead) << "variant " << v;
+                EXPECT_EQ(outcomes[v].end, outcomes[0].end) << "variant " << v;
+            }
         }
     };
     const std::vector<std::string> masks = {"*J*",   "*J*A*", "A*J*", "*GA",    "B?C*", "??A??",

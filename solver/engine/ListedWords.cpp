@@ -1,0 +1,96 @@
+#include "solver/engine/ListedWords.h"
+
+#include <cstring>
+
+#include "platform/Text.h"
+
+namespace engine {
+
+ListedWords::ListedWords(const TLetterList& alphabet) {
+    for (int b = 0; b < 256; ++b) {
+        FUpper[static_cast<size_t>(b)] = platform::AnsiUpper(static_cast<unsigned char>(b));
+        const int index = alphabet.LetterIndex(static_cast<unsigned char>(b));
+        FRank[static_cast<size_t>(b)] = static_cast<uint16_t>(index > 0 ? 256 + index : b);
+    }
+}
+
+size_t ListedWords::KeyOf(std::string_view word, char* key) const {
+    for (size_t i = 0; i < word.size(); ++i)
+        key[i] = static_cast<char>(FUpper[static_cast<unsigned char>(word[i])]);
+    return word.size();
+}
+
+int ListedWords::Compare(const char* a, const char* b, size_t n) const {
+    for (size_t i = 0; i < n; ++i) {
+        const int ra = FRank[static_cast<unsigned char>(a[i])];
+        const int rb = FRank[static_cast<unsigned char>(b[i])];
+        if (ra != rb) return ra - rb;
+    }
+    return 0;
+}
+
+const char* ListedWords::At(const Keys& k, size_t n, size_t i) const {
+    const size_t perChunk = kChunkBytes / n;
+    return k.chunks[i / perChunk].get() + (i % perChunk) * n;
+}
+
+bool ListedWords::Find(const Keys& k, size_t n, const char* key) const {
+    if (!k.sorted) return k.set.count(std::string(key, n)) > 0;
+    if (k.count == 0) return false;
+    // Most words come after the last one: no search.
+    if (Compare(key, At(k, n, k.count - 1), n) > 0) return false;
+    size_t low = 0, high = k.count;
+    while (low < high) {
+        const size_t mid = (low + high) / 2;
+        const int c = Compare(At(k, n, mid), key, n);
+        if (c == 0) return true;
+        if (c < 0)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return false;
+}
+
+bool ListedWords::Contains(std::string_view word) const {
+    if (word.empty()) return false;
+    if (word.size() > static_cast<size_t>(kMaxWordLength)) {
+        std::string key(word.size(), '\0');
+        KeyOf(word, key.data());
+        return FLonger.count(key) > 0;
+    }
+    char key[kMaxWordLength];
+    const size_t n = KeyOf(word, key);
+    return Find(FKeys[n], n, key);
+}
+
+void ListedWords::Insert(std::string_view word) {
+    if (word.empty()) return;
+    if (word.size() > static_cast<size_t>(kMaxWordLength)) {
+        std::string key(word.size(), '\0');
+        KeyOf(word, key.data());
+        FLonger.insert(std::move(key));
+        return;
+    }
+    char key[kMaxWordLength];
+    const size_t n = KeyOf(word, key);
+    Keys& k = FKeys[n];
+    if (k.sorted && k.count > 0 && Compare(key, At(k, n, k.count - 1), n) <= 0) {
+        // Out of order: the sorted array can no longer take it at its end.
+        k.set.reserve(k.count * 2);
+        for (size_t i = 0; i < k.count; ++i) k.set.emplace(At(k, n, i), n);
+        k.chunks.clear();
+        k.count = 0;
+        k.sorted = false;
+    }
+    if (!k.sorted) {
+        k.set.emplace(key, n);
+        return;
+    }
+    const size_t perChunk = kChunkBytes / n;
+    if (k.count % perChunk == 0) k.chunks.emplace_back(new char[perChunk * n]);
+    std::memcpy(k.chunks.back().get() + (k.count % perChunk) * n, key, n);
+    ++k.count;
+}
+
+}  // namespace engine
