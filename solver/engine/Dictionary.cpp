@@ -174,11 +174,14 @@ void Dictionary::Load(int dictionaryLanguage) {
     }
 
     IndexLoop loop(FLetters.LetterCount());
-    unsigned char r[kIndexRecordSize];
     while (loop.WantsRecord()) {
-        if (in.Read(r, kIndexRecordSize) < static_cast<size_t>(kIndexRecordSize))
-            throw EDictionaryError(kShortIndexText);
-        const IndexRecord rec = DecodeIndexRecord(r);
+        // Decoded where the block holds it: some twelve thousand records.
+        const size_t avail = in.Available() >= static_cast<size_t>(kIndexRecordSize)
+                                 ? in.Available()
+                                 : in.Ensure(kIndexRecordSize);
+        if (avail < static_cast<size_t>(kIndexRecordSize)) throw EDictionaryError(kShortIndexText);
+        const IndexRecord rec = DecodeIndexRecord(in.Data());
+        in.Consume(kIndexRecordSize);
         if (!loop.Take(rec.length, rec.position, rec.letter)) break;
         if (rec.length == 0 || rec.position == 0) continue;
         const int letter = FLetters.LetterIndex(rec.letter);

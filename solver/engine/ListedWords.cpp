@@ -38,7 +38,7 @@ bool ListedWords::Find(const Keys& k, size_t n, const char* key) const {
     if (!k.sorted) return k.set.count(std::string(key, n)) > 0;
     if (k.count == 0) return false;
     // Most words come after the last one: no search.
-    if (Compare(key, At(k, n, k.count - 1), n) > 0) return false;
+    if (Compare(key, k.last, n) > 0) return false;
     size_t low = 0, high = k.count;
     while (low < high) {
         const size_t mid = (low + high) / 2;
@@ -75,12 +75,13 @@ void ListedWords::Insert(std::string_view word) {
     char key[kMaxWordLength];
     const size_t n = KeyOf(word, key);
     Keys& k = FKeys[n];
-    if (k.sorted && k.count > 0 && Compare(key, At(k, n, k.count - 1), n) <= 0) {
+    if (k.sorted && k.count > 0 && Compare(key, k.last, n) <= 0) {
         // Out of order: the sorted array can no longer take it at its end.
         k.set.reserve(k.count * 2);
         for (size_t i = 0; i < k.count; ++i) k.set.emplace(At(k, n, i), n);
         k.chunks.clear();
         k.count = 0;
+        k.last = nullptr;
         k.sorted = false;
     }
     if (!k.sorted) {
@@ -89,7 +90,9 @@ void ListedWords::Insert(std::string_view word) {
     }
     const size_t perChunk = kChunkBytes / n;
     if (k.count % perChunk == 0) k.chunks.emplace_back(new char[perChunk * n]);
-    std::memcpy(k.chunks.back().get() + (k.count % perChunk) * n, key, n);
+    char* at = k.chunks.back().get() + (k.count % perChunk) * n;
+    std::memcpy(at, key, n);
+    k.last = at;
     ++k.count;
 }
 

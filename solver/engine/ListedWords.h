@@ -40,6 +40,7 @@ class ListedWords {
     // The keys of one length, fixed-size records in chunks that never move.
     struct Keys {
         size_t count = 0;
+        const char* last = nullptr;  // the highest key, the last one added
         std::vector<std::unique_ptr<char[]>> chunks;
         bool sorted = true;
         std::unordered_set<std::string> set;  // once not sorted

@@ -11,10 +11,44 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define ZEMBLE_SCAN_AVX2 1
+#endif
 
 namespace engine {
 
 namespace {
+
+#if defined(ZEMBLE_SCAN_AVX2)
+// The whole 32-byte blocks from p on, up to total bytes, that hold plain records:
+// FirstIrregular's test, 32 bytes at a time where the processor can.
+__attribute__((target("avx2"))) size_t PlainBytesAvx2(const unsigned char* p, size_t total,
+                                                       const RecordFilter& f) {
+    const __m256i zeros = _mm256_set1_epi8(static_cast<char>(kScrambleMask));
+    const __m256i keys = _mm256_set1_epi8(static_cast<char>(f.keyByte));
+    const bool keyed = f.keyOffset >= 0;
+    size_t checked = 0, block = 0;
+    while (checked + 32 <= total) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + checked));
+        const auto z = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, zeros)));
+        if ((z & f.care32[block]) != f.zero32[block]) break;
+        if (keyed) {
+            const auto k =
+                static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, keys)));
+            if ((k & f.key32[block]) != f.key32[block]) break;
+        }
+        checked += 32;
+        if (++block == static_cast<size_t>(f.blocks32)) block = 0;
+    }
+    return checked;
+}
+
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
 
 constexpr unsigned char kScrambledZero = kScrambleMask;
 
@@ -107,6 +141,21 @@ RecordFilter MakeRecordFilter(const PreparedSearch& search, const Dictionary& di
         f.zero[static_cast<size_t>(k)] = zero;
         f.key[static_cast<size_t>(k)] = key;
     }
+    f.blocks32 = size / std::gcd(32, size);
+    for (int k = 0; k < f.blocks32; ++k) {
+        const int phase = (32 * k) % size;
+        uint32_t care = 0, zero = 0, key = 0;
+        for (int j = 0; j < 32; ++j) {
+            const int place = (phase + j) % size;
+            const uint32_t bit = 1u << j;
+            if (place <= length) care |= bit;
+            if (place == length) zero |= bit;
+            if (place == f.keyOffset) key |= bit;
+        }
+        f.care32[static_cast<size_t>(k)] = care;
+        f.zero32[static_cast<size_t>(k)] = zero;
+        f.key32[static_cast<size_t>(k)] = key;
+    }
     return f;
 }
 
@@ -173,11 +222,16 @@ size_t RunScanner::FirstIrregular(const unsigned char* p, size_t count,
     const size_t length = static_cast<size_t>(f.length);
     const size_t size = length + 1 + kLinkSize;
     size_t checked = 0;  // bytes known good, whole 16-byte blocks
-#if defined(__SSE2__)
     const size_t total = count * size;
+    (void)total;
+#if defined(ZEMBLE_SCAN_AVX2)
+    if (HasAvx2()) checked = PlainBytesAvx2(p, total, f);
+#endif
+#if defined(__SSE2__)
     const __m128i zeros = _mm_set1_epi8(static_cast<char>(kScrambledZero));
     const __m128i keys = _mm_set1_epi8(static_cast<char>(f.keyByte));
-    size_t block = 0;  // index into the filter's masks, counted rather than looked up
+    // Index into the filter's masks, counted rather than looked up.
+    size_t block = (checked / 16) % static_cast<size_t>(f.blocks);
     while (checked + 16 <= total) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + checked));
         const unsigned z = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zeros)));

@@ -45,6 +45,9 @@ struct RecordFilter {
     // that of the key letter.
     int blocks = 1;
     std::array<uint16_t, kMaxWordLength + 5> care{}, zero{}, key{};
+    // The same for 32-byte blocks, where the processor compares 32 bytes at once.
+    int blocks32 = 1;
+    std::array<uint32_t, kMaxWordLength + 5> care32{}, zero32{}, key32{};
 
     bool Active() const { return fixedCount > 0 || anywhere >= 0; }
 };
