@@ -3,19 +3,28 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace cli {
 
 void Output::Write(std::string_view text) {
-    if (FError != 0) return;
-    FBuffer.append(text);
-    if (FBuffer.size() >= kFlushAt || (FLineBuffered && !text.empty() && text.back() == '\n'))
-        Flush();
+    if (FError != 0 || text.empty()) return;
+    // One buffer for the whole run, filled and sent: growing one would copy and
+    // touch fresh memory at every step.
+    if (FBuffer.Data() == nullptr) FBuffer = platform::ScratchBuffer(kCapacity);
+    if (text.size() > kCapacity - FUsed && !Flush()) return;
+    if (text.size() >= kCapacity) {
+        FError = Deliver(text.data(), text.size());
+        return;
+    }
+    std::memcpy(FBuffer.Chars() + FUsed, text.data(), text.size());
+    FUsed += text.size();
+    if (FUsed == kCapacity || (FLineBuffered && text.back() == '\n')) Flush();
 }
 
 bool Output::Flush() {
-    if (FError == 0 && !FBuffer.empty()) FError = Deliver(FBuffer.data(), FBuffer.size());
-    FBuffer.clear();
+    if (FError == 0 && FUsed > 0) FError = Deliver(FBuffer.Chars(), FUsed);
+    FUsed = 0;
     return FError == 0;
 }
 

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Scratch.h"
+
 namespace cli {
 
 class Output {
@@ -43,10 +45,11 @@ class Output {
     virtual int Deliver(const char* data, size_t size) = 0;
 
   private:
-    static constexpr size_t kFlushAt = 64 * 1024;
+    static constexpr size_t kCapacity = 64 * 1024;
     bool FLineBuffered;
     int FError = 0;
-    std::string FBuffer;
+    platform::ScratchBuffer FBuffer;  // made at the first write
+    size_t FUsed = 0;
 };
 
 // A file descriptor, written with write(2).

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/Files.h"
+#include "platform/Scratch.h"
 #include "solver/engine/DictFormat.h"
 #include "solver/engine/LetterListUnit.h"
 #include "solver/engine/ScrambledStream.h"
@@ -119,7 +120,7 @@ class Dictionary {
     // search touches costs more than the search itself. FRows holds a row's number
     // + 1, 0 for none.
     uint16_t FRows[kMaxWordLength + 1][kMaxWordLength + 1] = {};
-    std::vector<int32_t> FPool;
+    std::vector<int32_t, platform::ScratchAllocator<int32_t>> FPool;
     int FStride = 0;
     platform::BinaryFile FWordFile, FSynonymFile1, FSynonymFile2;
 };

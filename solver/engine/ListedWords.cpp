@@ -31,7 +31,7 @@ int ListedWords::Compare(const char* a, const char* b, size_t n) const {
 
 const char* ListedWords::At(const Keys& k, size_t n, size_t i) const {
     const size_t perChunk = kChunkBytes / n;
-    return k.chunks[i / perChunk].get() + (i % perChunk) * n;
+    return k.chunks[i / perChunk].Chars() + (i % perChunk) * n;
 }
 
 bool ListedWords::Find(const Keys& k, size_t n, const char* key) const {
@@ -89,8 +89,8 @@ void ListedWords::Insert(std::string_view word) {
         return;
     }
     const size_t perChunk = kChunkBytes / n;
-    if (k.count % perChunk == 0) k.chunks.emplace_back(new char[perChunk * n]);
-    char* at = k.chunks.back().get() + (k.count % perChunk) * n;
+    if (k.count % perChunk == 0) k.chunks.emplace_back(perChunk * n);
+    char* at = k.chunks.back().Chars() + (k.count % perChunk) * n;
     std::memcpy(at, key, n);
     k.last = at;
     ++k.count;

@@ -16,12 +16,12 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
 
+#include "platform/Scratch.h"
 #include "solver/engine/DictFormat.h"
 #include "solver/engine/LetterListUnit.h"
 
@@ -41,7 +41,7 @@ class ListedWords {
     struct Keys {
         size_t count = 0;
         const char* last = nullptr;  // the highest key, the last one added
-        std::vector<std::unique_ptr<char[]>> chunks;
+        std::vector<platform::ScratchBuffer> chunks;
         bool sorted = true;
         std::unordered_set<std::string> set;  // once not sorted
     };

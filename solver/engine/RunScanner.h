@@ -23,6 +23,7 @@
 #include <string_view>
 
 #include "platform/Files.h"
+#include "platform/Scratch.h"
 #include "solver/engine/DictFormat.h"
 
 namespace engine {
@@ -62,9 +63,20 @@ RecordFilter MakeRecordFilter(const PreparedSearch& search, const Dictionary& di
 
 class RunScanner {
   public:
+    // The buffer a scanner reads into: kBufferBytes. A search reads all its runs
+    // through one; a scanner given none has its own.
+    static constexpr size_t kLargestBlock = 64 * 1024;
+    static constexpr size_t kBufferBytes = kLargestBlock + 64;
+
     // An offset of 0 or less is no run: Next returns false at once.
-    RunScanner(platform::BinaryFile& file, int64_t offset) : FFile(file), FFilePos(offset) {
+    RunScanner(platform::BinaryFile& file, int64_t offset, unsigned char* buffer = nullptr)
+        : FFile(file), FFilePos(offset) {
         if (offset <= 0) FEnd = true;
+        if (buffer == nullptr) {
+            FOwnBuffer = platform::ScratchBuffer(kBufferBytes);
+            buffer = FOwnBuffer.Data();
+        }
+        FBuffer = buffer;
     }
 
     // The next record; false at the end of the file or at a damaged record (a
@@ -79,7 +91,6 @@ class RunScanner {
 
   private:
     static constexpr size_t kFirstBlock = 2048;
-    static constexpr size_t kLargestBlock = 64 * 1024;
 
     bool Damaged();
     void Fill();
@@ -94,7 +105,8 @@ class RunScanner {
     size_t FCheckedEnd = 0;
     bool FIrregularAtEnd = false;
     bool FEnd = false;
-    unsigned char FBuffer[kLargestBlock + 64];
+    platform::ScratchBuffer FOwnBuffer;
+    unsigned char* FBuffer;
 };
 
 }  // namespace engine

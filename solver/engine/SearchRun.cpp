@@ -140,6 +140,8 @@ SearchOutcome ExecuteSearch(Dictionary& dictionary, const PreparedSearch& search
     std::string listedWord, text;  // reused: listing every word allocates nothing per word
     bool hasSynonyms = false;
     int32_t link = 0;
+    // One read buffer for the runs of every length.
+    const platform::ScratchBuffer readBuffer(RunScanner::kBufferBytes);
     std::optional<ListedWords> listedWords;
     if (!options.keepLinks) listedWords.emplace(dictionary.Letters());
     auto listedBefore = [&](std::string_view w) {
@@ -170,7 +172,7 @@ SearchOutcome ExecuteSearch(Dictionary& dictionary, const PreparedSearch& search
         const int32_t offset = dictionary.RunOffset(length, key.indexPosition, letterIndex);
         if (offset <= 0) continue;  // no run of this length
 
-        RunScanner scanner(dictionary.WordFile(), offset);
+        RunScanner scanner(dictionary.WordFile(), offset, readBuffer.Data());
         const RecordFilter filter = MakeRecordFilter(
             search, dictionary, length, key.keyPosition != 0 ? key.indexPosition : 0, key.letter);
         bool inRun = scanner.Next(word, hasSynonyms, link) && key.InRun(word);
