@@ -34,7 +34,7 @@ double CpuSeconds() {
 
 class NullSink : public engine::ListingSink {
   public:
-    void WordListed(int, const std::string&, bool) override { ++listed; }
+    void WordListed(int, std::string_view, bool) override { ++listed; }
     long listed = 0;
 };
 

@@ -18,7 +18,7 @@ namespace {
 class Discard : public engine::ListingSink {
   public:
     std::string first;
-    void WordListed(int, const std::string& word, bool) override {
+    void WordListed(int, std::string_view word, bool) override {
         if (first.empty()) first = word;
     }
 };

@@ -7,7 +7,7 @@
 
 namespace cli {
 
-void Output::Write(std::string_view text) {
+void Output::WriteSlowly(std::string_view text) {
     if (FError != 0 || text.empty()) return;
     // One buffer for the whole run, filled and sent: growing one would copy and
     // touch fresh memory at every step.

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -23,7 +24,15 @@ class Output {
 
     // Appends to the buffer, which goes out when it is large (or, line-buffered,
     // at the end of each line). After a failed write nothing more is written.
-    void Write(std::string_view text);
+    void Write(std::string_view text) {
+        // Most writes are a word: a copy into the buffer.
+        if (!FLineBuffered && FUsed + text.size() < kCapacity && FBuffer.Data() != nullptr) {
+            std::memcpy(FBuffer.Chars() + FUsed, text.data(), text.size());
+            FUsed += text.size();
+            return;
+        }
+        WriteSlowly(text);
+    }
     Output& operator<<(std::string_view text) {
         Write(text);
         return *this;
@@ -45,6 +54,8 @@ class Output {
     virtual int Deliver(const char* data, size_t size) = 0;
 
   private:
+    void WriteSlowly(std::string_view text);
+
     static constexpr size_t kCapacity = 64 * 1024;
     bool FLineBuffered;
     int FError = 0;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <functional>
@@ -273,17 +274,27 @@ std::string ConvertMask(const std::string& utf8, const engine::TLetterList& lett
     return {};
 }
 
+bool IsAscii(std::string_view text) {
+    uint64_t high = 0;
+    size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        uint64_t v;
+        std::memcpy(&v, text.data() + i, 8);
+        high |= v;
+    }
+    for (; i < text.size(); ++i) high |= static_cast<unsigned char>(text[i]);
+    return (high & 0x8080808080808080ull) == 0;
+}
+
 // Lists each word as it is found; the output gathers them into large writes. The
 // memo's lines are of no use here.
 class StreamSink : public engine::ListingSink {
   public:
     StreamSink(Output& out, bool synonyms) : FOut(out), FSynonyms(synonyms) {}
-    void WordListed(int, const std::string& word, bool marked) override {
+    void WordListed(int, std::string_view word, bool marked) override {
         // Most words are plain ASCII, the same bytes in both encodings: a listing
         // of every word should cost little more than writing it.
-        const bool ascii =
-            std::all_of(word.begin(), word.end(), [](char c) { return (c & 0x80) == 0; });
-        if (ascii)
+        if (IsAscii(word))
             FOut.Write(word);
         else
             FOut.Write(platform::AnsiToUtf8(word));

@@ -134,7 +134,8 @@ int32_t* Dictionary::Slot(int length, int position, int letterIndex) {
         const int stride = FStride == 0 && letterIndex <= FLetters.LetterCount()
                                ? std::max(FLetters.LetterCount(), 1)
                                : MaxLetterList;
-        std::vector<int32_t, platform::ScratchAllocator<int32_t>> wider(FPool.size() / std::max(FStride, 1) * stride, 0);
+        std::vector<int32_t, platform::ScratchAllocator<int32_t>> wider(
+            FPool.size() / std::max(FStride, 1) * stride, 0);
         for (size_t row = 0; FStride > 0 && row < FPool.size() / FStride; ++row)
             std::copy_n(FPool.begin() + static_cast<long>(row * FStride), FStride,
                         wider.begin() + static_cast<long>(row * stride));

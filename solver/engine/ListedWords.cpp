@@ -1,5 +1,6 @@
 #include "solver/engine/ListedWords.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/Text.h"
@@ -7,26 +8,29 @@
 namespace engine {
 
 ListedWords::ListedWords(const TLetterList& alphabet) {
+    // The order of the files: letters by their place in the alphabet, every other
+    // byte before them by its value.
+    std::array<int, 256> rank{};
     for (int b = 0; b < 256; ++b) {
-        FUpper[static_cast<size_t>(b)] = platform::AnsiUpper(static_cast<unsigned char>(b));
         const int index = alphabet.LetterIndex(static_cast<unsigned char>(b));
-        FRank[static_cast<size_t>(b)] = static_cast<uint16_t>(index > 0 ? 256 + index : b);
+        rank[static_cast<size_t>(b)] = index > 0 ? 256 + index : b;
     }
+    std::array<unsigned char, 256> order{};
+    for (int b = 0; b < 256; ++b) order[static_cast<size_t>(b)] = static_cast<unsigned char>(b);
+    std::sort(order.begin(), order.end(),
+              [&rank](unsigned char a, unsigned char b) { return rank[a] < rank[b]; });
+    std::array<unsigned char, 256> place{};
+    for (int i = 0; i < 256; ++i)
+        place[order[static_cast<size_t>(i)]] = static_cast<unsigned char>(i);
+    for (int b = 0; b < 256; ++b)
+        FKeyByte[static_cast<size_t>(b)] =
+            place[platform::AnsiUpper(static_cast<unsigned char>(b))];
 }
 
 size_t ListedWords::KeyOf(std::string_view word, char* key) const {
     for (size_t i = 0; i < word.size(); ++i)
-        key[i] = static_cast<char>(FUpper[static_cast<unsigned char>(word[i])]);
+        key[i] = static_cast<char>(FKeyByte[static_cast<unsigned char>(word[i])]);
     return word.size();
-}
-
-int ListedWords::Compare(const char* a, const char* b, size_t n) const {
-    for (size_t i = 0; i < n; ++i) {
-        const int ra = FRank[static_cast<unsigned char>(a[i])];
-        const int rb = FRank[static_cast<unsigned char>(b[i])];
-        if (ra != rb) return ra - rb;
-    }
-    return 0;
 }
 
 const char* ListedWords::At(const Keys& k, size_t n, size_t i) const {
@@ -38,11 +42,11 @@ bool ListedWords::Find(const Keys& k, size_t n, const char* key) const {
     if (!k.sorted) return k.set.count(std::string(key, n)) > 0;
     if (k.count == 0) return false;
     // Most words come after the last one: no search.
-    if (Compare(key, k.last, n) > 0) return false;
+    if (std::memcmp(key, k.last, n) > 0) return false;
     size_t low = 0, high = k.count;
     while (low < high) {
         const size_t mid = (low + high) / 2;
-        const int c = Compare(At(k, n, mid), key, n);
+        const int c = std::memcmp(At(k, n, mid), key, n);
         if (c == 0) return true;
         if (c < 0)
             low = mid + 1;
@@ -74,8 +78,25 @@ void ListedWords::Insert(std::string_view word) {
     }
     char key[kMaxWordLength];
     const size_t n = KeyOf(word, key);
+    Add(FKeys[n], n, key);
+}
+
+bool ListedWords::Seen(std::string_view word, bool marked) {
+    if (word.empty() || word.size() > static_cast<size_t>(kMaxWordLength)) {
+        if (Contains(word)) return true;
+        if (marked) Insert(word);
+        return false;
+    }
+    char key[kMaxWordLength];
+    const size_t n = KeyOf(word, key);
     Keys& k = FKeys[n];
-    if (k.sorted && k.count > 0 && Compare(key, k.last, n) <= 0) {
+    if (Find(k, n, key)) return true;
+    if (marked) Add(k, n, key);
+    return false;
+}
+
+void ListedWords::Add(Keys& k, size_t n, const char* key) {
+    if (k.sorted && k.count > 0 && std::memcmp(key, k.last, n) <= 0) {
         // Out of order: the sorted array can no longer take it at its end.
         k.set.reserve(k.count * 2);
         for (size_t i = 0; i < k.count; ++i) k.set.emplace(At(k, n, i), n);

@@ -34,6 +34,9 @@ class ListedWords {
     bool Contains(std::string_view word) const;
     // Adds a word that Contains said is not there.
     void Insert(std::string_view word);
+    // The two as a search asks them: true when the word was there; otherwise adds
+    // it when marked.
+    bool Seen(std::string_view word, bool marked);
 
   private:
     static constexpr size_t kChunkBytes = 16 * 1024;
@@ -46,16 +49,17 @@ class ListedWords {
         std::unordered_set<std::string> set;  // once not sorted
     };
 
-    // AnsiUpper of each byte, and the order of the upper-case bytes.
-    std::array<unsigned char, 256> FUpper{};
-    std::array<uint16_t, 256> FRank{};
+    // Each byte's upper case, as its place in the order of the upper-case bytes
+    // (the alphabet's letters in its order, after every other byte): keys made of
+    // these compare with memcmp, and are equal exactly when the upper cases are.
+    std::array<unsigned char, 256> FKeyByte{};
     std::array<Keys, kMaxWordLength + 1> FKeys;
     std::unordered_set<std::string> FLonger;  // keys above 30 letters (damaged files)
 
     size_t KeyOf(std::string_view word, char* key) const;
-    int Compare(const char* a, const char* b, size_t n) const;
     const char* At(const Keys& k, size_t n, size_t i) const;
     bool Find(const Keys& k, size_t n, const char* key) const;
+    void Add(Keys& k, size_t n, const char* key);
 };
 
 }  // namespace engine

@@ -24,7 +24,7 @@ namespace {
 // The whole 32-byte blocks from p on, up to total bytes, that hold plain records:
 // FirstIrregular's test, 32 bytes at a time where the processor can.
 __attribute__((target("avx2"))) size_t PlainBytesAvx2(const unsigned char* p, size_t total,
-                                                       const RecordFilter& f) {
+                                                      const RecordFilter& f) {
     const __m256i zeros = _mm256_set1_epi8(static_cast<char>(kScrambleMask));
     const __m256i keys = _mm256_set1_epi8(static_cast<char>(f.keyByte));
     const bool keyed = f.keyOffset >= 0;
@@ -34,8 +34,7 @@ __attribute__((target("avx2"))) size_t PlainBytesAvx2(const unsigned char* p, si
         const auto z = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, zeros)));
         if ((z & f.care32[block]) != f.zero32[block]) break;
         if (keyed) {
-            const auto k =
-                static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, keys)));
+            const auto k = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, keys)));
             if ((k & f.key32[block]) != f.key32[block]) break;
         }
         checked += 32;
@@ -165,26 +164,33 @@ bool RunScanner::Next(std::string_view& word, bool& hasSynonyms, int32_t& link) 
     const unsigned char* p = FBuffer + FPos;
     const size_t avail = FLength - FPos;
     if (avail == 0) return false;
-    const void* zero =
-        std::memchr(p, kScrambledZero, std::min(avail, static_cast<size_t>(kMaxWordLength) + 1));
+    // The zero byte within the first 31 bytes (30 letters and the zero), none
+    // past what the buffer holds.
+    const size_t scan = std::min(avail, static_cast<size_t>(kMaxWordLength) + 1);
+#if defined(__SSE2__)
+    // 32 bytes at once; the buffer's slack makes the bytes behind its end safe to
+    // look at, and the mask drops them.
+    const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+    const __m128i zeros = _mm_set1_epi8(static_cast<char>(kScrambledZero));
+    const uint32_t zeroBits = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(lo, zeros))) |
+                              static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(hi, zeros)))
+                                  << 16;
+    const uint32_t inScan = zeroBits & ((1u << scan) - 1);  // scan <= 31
+    if (inScan == 0) return Damaged();
+    const size_t length = static_cast<size_t>(__builtin_ctz(inScan));
+    _mm_store_si128(reinterpret_cast<__m128i*>(FWord), _mm_xor_si128(lo, zeros));
+    _mm_store_si128(reinterpret_cast<__m128i*>(FWord + 16), _mm_xor_si128(hi, zeros));
+#else
+    const void* zero = std::memchr(p, kScrambledZero, scan);
     if (!zero) return Damaged();
     const size_t length = static_cast<size_t>(static_cast<const unsigned char*>(zero) - p);
+    for (size_t i = 0; i < length; ++i) FWord[i] = p[i] ^ kScrambleMask;
+#endif
     if (avail - length < 1 + kLinkSize) return Damaged();
-    const unsigned char* l = p + length + 1;
-    // Only the record handed out is unscrambled, and nothing behind it: Skip reads
-    // the raw bytes.
-    unsigned char* q = FBuffer + FPos;
-    const size_t size = length + 1 + kLinkSize;
-    constexpr uint64_t mask8 = 0x0101010101010101ull * kScrambleMask;
-    size_t i = 0;
-    for (; i + 8 <= size; i += 8) {
-        uint64_t v;
-        std::memcpy(&v, q + i, 8);
-        v ^= mask8;
-        std::memcpy(q + i, &v, 8);
-    }
-    for (; i < size; ++i) q[i] ^= kScrambleMask;
-    word = std::string_view(reinterpret_cast<const char*>(p), length);
+    unsigned char l[kLinkSize];
+    for (size_t i = 0; i < kLinkSize; ++i) l[i] = p[length + 1 + i] ^ kScrambleMask;
+    word = std::string_view(reinterpret_cast<const char*>(FWord), length);
     link = DecodeLink(l);
     hasSynonyms = !(l[0] == 0xFE && l[1] == 0xFE);
     FPos += length + 1 + kLinkSize;

@@ -1,7 +1,7 @@
 // Reading the word records of one run, the hot loop of every search.
 //
-// Next hands out records as views into a block buffer, unscrambled a block at a
-// time, so a record costs a zero-byte search and no copy.
+// Next hands out records as views of the word unscrambled in a small buffer of
+// the scanner's, so a record costs one 32-byte compare and one 32-byte copy.
 //
 // Skip goes further for a run whose words must hold given letters: it looks at
 // the scrambled bytes themselves. The words of one length sit in records of one
@@ -66,7 +66,8 @@ class RunScanner {
     // The buffer a scanner reads into: kBufferBytes. A search reads all its runs
     // through one; a scanner given none has its own.
     static constexpr size_t kLargestBlock = 64 * 1024;
-    static constexpr size_t kBufferBytes = kLargestBlock + 64;
+    // The slack behind a block lets Next look at 32 bytes wherever it stands.
+    static constexpr size_t kBufferBytes = kLargestBlock + 128;
 
     // An offset of 0 or less is no run: Next returns false at once.
     RunScanner(platform::BinaryFile& file, int64_t offset, unsigned char* buffer = nullptr)
@@ -107,6 +108,9 @@ class RunScanner {
     bool FEnd = false;
     platform::ScratchBuffer FOwnBuffer;
     unsigned char* FBuffer;
+    // The word Next hands out, unscrambled: the block itself stays as the file has
+    // it, for Skip.
+    alignas(16) unsigned char FWord[32];
 };
 
 }  // namespace engine

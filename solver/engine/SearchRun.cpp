@@ -137,16 +137,13 @@ SearchOutcome ExecuteSearch(Dictionary& dictionary, const PreparedSearch& search
     const bool pollsAbort = sink.PollsAbort();
     const bool wantsLines = sink.WantsLines();
     std::string_view word;
-    std::string listedWord, text;  // reused: listing every word allocates nothing per word
+    std::string text;  // reused: listing every word allocates nothing per word
     bool hasSynonyms = false;
     int32_t link = 0;
     // One read buffer for the runs of every length.
     const platform::ScratchBuffer readBuffer(RunScanner::kBufferBytes);
     std::optional<ListedWords> listedWords;
     if (!options.keepLinks) listedWords.emplace(dictionary.Letters());
-    auto listedBefore = [&](std::string_view w) {
-        return listedWords ? listedWords->Contains(w) : tabWordLinks.Contains(w);
-    };
 
     for (int length = plan.minLength; length <= lastLength && !aborted && !full; ++length) {
         RunKey key;
@@ -186,17 +183,19 @@ SearchOutcome ExecuteSearch(Dictionary& dictionary, const PreparedSearch& search
                 progress();
                 recordCounter = 0;
             }
-            if (matcher.Matches(word) && !listedBefore(word)) {
-                const bool marked = hasSynonyms && options.synonymsOn;
-                if (marked) {
-                    if (listedWords)
-                        listedWords->Insert(word);
-                    else
-                        tabWordLinks.Insert(word, link);
+            const bool marked = hasSynonyms && options.synonymsOn;
+            bool listed = false;
+            if (matcher.Matches(word)) {
+                if (listedWords) {
+                    listed = !listedWords->Seen(word, marked);
+                } else if (!tabWordLinks.Contains(word)) {
+                    listed = true;
+                    if (marked) tabWordLinks.Insert(word, link);
                 }
+            }
+            if (listed) {
                 ++listedIndex;
-                listedWord.assign(word);
-                sink.WordListed(listedIndex, listedWord, marked);
+                sink.WordListed(listedIndex, word, marked);
                 if (wantsLines) {
                     text.assign(word);
                     if (marked) text += " (s)";

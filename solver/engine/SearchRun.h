@@ -64,7 +64,7 @@ class SearchSink {
     virtual void SetProgress(int position) = 0;
     virtual bool AbortRequested() = 0;
 
-    virtual void WordListed(int index, const std::string& word, bool marked) {
+    virtual void WordListed(int index, std::string_view word, bool marked) {
         (void)index, (void)word, (void)marked;
     }
     virtual bool HasMemo() const { return true; }

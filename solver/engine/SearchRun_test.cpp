@@ -28,9 +28,9 @@ class MemoSink : public LinesSink {
 
     void SetProgress(int position) override { progress.push_back(position); }
     bool AbortRequested() override { return ++polls == abortAtPoll; }
-    void WordListed(int index, const std::string& word, bool marked) override {
+    void WordListed(int index, std::string_view word, bool marked) override {
         EXPECT_EQ(index, static_cast<int>(listed.size()));
-        listed.push_back(marked ? word + " (s)" : word);
+        listed.push_back(std::string(word) + (marked ? " (s)" : ""));
     }
     bool HasMemo() const override { return hasMemo; }
     void ShowInternalError(const std::string& text) override { internalError = text; }

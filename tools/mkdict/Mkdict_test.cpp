@@ -466,7 +466,7 @@ TEST(CommandLineTest, SeveralWordListsCompileToTheirFoldedUnion) {
         d.OpenHostFiles(dir + "/out/us3.cff", dir + "/out/uss3a.ccf", dir + "/out/uss3b.ccf", 9));
     struct Collect : engine::ListingSink {
         std::vector<std::string> words;
-        void WordListed(int, const std::string& w, bool) override { words.push_back(w); }
+        void WordListed(int, std::string_view w, bool) override { words.emplace_back(w); }
     } sink;
     engine::WordLinkList links;
     engine::SearchOptions options;
