@@ -4,9 +4,9 @@
 #include "solver/cli/SearchCli.h"
 
 int main(int argc, char** argv) {
-    // A search touches about a megabyte once (read buffer, index, listed words,
+    // A search touches a megabyte or two once (read buffer, index, listed words,
     // output): in huge pages that is a fault or two instead of hundreds.
-    platform::EnableScratch(2u << 20);
+    platform::EnableScratch(4u << 20);
     cli::FdOutput out(STDOUT_FILENO, /*lineBuffered=*/false);
     cli::FdOutput err(STDERR_FILENO, /*lineBuffered=*/true);
     return cli::RunSearchCli(argc, argv, out, err);

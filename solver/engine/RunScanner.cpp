@@ -87,6 +87,25 @@ int64_t WordsHolding(const Dictionary& d, int length, unsigned char letter) {
 
 }  // namespace
 
+int64_t ExpectedRunBytes(const Dictionary& dictionary, int length, int position, int letterIndex,
+                         bool wholeLength) {
+    if (!wholeLength) return RunBytes(dictionary, length, position, letterIndex);
+    const int32_t start = dictionary.RunOffset(length, position, letterIndex);
+    if (start <= 0) return 0;
+    // The stretch ends where the next place's runs, or the next length's, begin.
+    const int letters = dictionary.Letters().LetterCount();
+    for (const auto& [l, p] : {std::pair{length, 2}, std::pair{length + 1, 1}}) {
+        if (p > l || l > kMaxWordLength) continue;
+        int32_t end = 0;
+        for (int y = 1; y <= letters; ++y) {
+            const int32_t o = dictionary.RunOffset(l, p, y);
+            if (o > start && (end == 0 || o < end)) end = o;
+        }
+        if (end > 0) return end - start;
+    }
+    return 0;
+}
+
 RecordFilter MakeRecordFilter(const PreparedSearch& search, const Dictionary& dictionary,
                               int length, int keyIndexPosition, unsigned char keyLetter) {
     RecordFilter f;
@@ -203,8 +222,7 @@ bool RunScanner::Damaged() {
     return false;
 }
 
-// Keeps the unread tail and appends the next block behind it. Blocks start small
-// (most keyed runs are short) and grow while the run goes on.
+// Keeps the unread tail and appends the next block behind it.
 void RunScanner::Fill() {
     const size_t tail = FLength - FPos;
     std::memmove(FBuffer, FBuffer + FPos, tail);
@@ -218,7 +236,7 @@ void RunScanner::Fill() {
     if (got == 0) FEnd = true;
     FFilePos += got;
     FLength += static_cast<size_t>(got);
-    FBlock = std::min(FBlock * 4, kLargestBlock);
+    FBlock = std::min(FBlock * 4, FLargestBlock);
 }
 
 // The first of count records at p that is not a plain record of the filter's

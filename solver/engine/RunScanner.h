@@ -17,6 +17,7 @@
 // decoded.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -61,20 +62,34 @@ struct RecordFilter {
 RecordFilter MakeRecordFilter(const PreparedSearch& search, const Dictionary& dictionary,
                               int length, int keyIndexPosition, unsigned char keyLetter);
 
+// The bytes the index says the run of (length, position, letter index) takes, or,
+// for wholeLength, the stretch of every word of the length that starts there: up
+// to the next run the index names after it. A guess that sizes the first read of
+// a run, never what is read; 0 when the index gives no hint.
+int64_t ExpectedRunBytes(const Dictionary& dictionary, int length, int position, int letterIndex,
+                         bool wholeLength);
+
 class RunScanner {
   public:
-    // The buffer a scanner reads into: kBufferBytes. A search reads all its runs
-    // through one; a scanner given none has its own.
+    // The buffer a scanner reads into: its largest block and kSlack bytes. A
+    // search reads all its runs through one; a scanner given none has its own.
+    // Blocks start small (most keyed runs are short) and grow while a run goes
+    // on, up to 64 kB, or 1 MB where the memory is cheap (the scratch): a read of
+    // every word of each length then costs a few system calls, not hundreds.
     static constexpr size_t kLargestBlock = 64 * 1024;
-    // The slack behind a block lets Next look at 32 bytes wherever it stands.
-    static constexpr size_t kBufferBytes = kLargestBlock + 128;
+    static constexpr size_t kLargestScratchBlock = 1024 * 1024;
+    // Behind a block, so that Next may look at 32 bytes wherever it stands.
+    static constexpr size_t kSlack = 128;
 
-    // An offset of 0 or less is no run: Next returns false at once.
-    RunScanner(platform::BinaryFile& file, int64_t offset, unsigned char* buffer = nullptr)
-        : FFile(file), FFilePos(offset) {
+    // An offset of 0 or less is no run: Next returns false at once. largestBlock
+    // is the buffer's size less kSlack.
+    RunScanner(platform::BinaryFile& file, int64_t offset, unsigned char* buffer = nullptr,
+               size_t largestBlock = kLargestBlock)
+        : FFile(file), FFilePos(offset), FLargestBlock(largestBlock) {
         if (offset <= 0) FEnd = true;
         if (buffer == nullptr) {
-            FOwnBuffer = platform::ScratchBuffer(kBufferBytes);
+            FLargestBlock = kLargestBlock;
+            FOwnBuffer = platform::ScratchBuffer(kLargestBlock + kSlack);
             buffer = FOwnBuffer.Data();
         }
         FBuffer = buffer;
@@ -84,6 +99,14 @@ class RunScanner {
     // record without its zero byte within 30 letters, or a link cut off by the end
     // of the file). Read errors throw EDictionaryError.
     bool Next(std::string_view& word, bool& hasSynonyms, int32_t& link);
+
+    // Sizes the first read for a run of about this many bytes (within the limits
+    // of the buffer); call before the first Next.
+    void ExpectBytes(int64_t bytes) {
+        if (bytes > 0)
+            FBlock = std::clamp(static_cast<size_t>(bytes) + kMaxWordLength + 1 + kLinkSize,
+                                kFirstBlock, FLargestBlock);
+    }
 
     // Passes over the records that the filter rules out, and returns how many. It
     // stops before a record that may match, one that would end the run, one that
@@ -99,6 +122,7 @@ class RunScanner {
 
     platform::BinaryFile& FFile;
     int64_t FFilePos;
+    size_t FLargestBlock;
     size_t FBlock = kFirstBlock;
     size_t FLength = 0, FPos = 0;
     // Records from FPos up to FCheckedEnd are known to be plain ones in the run; when

@@ -140,8 +140,17 @@ SearchOutcome ExecuteSearch(Dictionary& dictionary, const PreparedSearch& search
     std::string text;  // reused: listing every word allocates nothing per word
     bool hasSynonyms = false;
     int32_t link = 0;
-    // One read buffer for the runs of every length.
-    const platform::ScratchBuffer readBuffer(RunScanner::kBufferBytes);
+    // One read buffer for the runs of every length: a large one where memory is
+    // cheap (the scratch).
+    size_t largestBlock = RunScanner::kLargestScratchBlock;
+    unsigned char* readBuffer =
+        static_cast<unsigned char*>(platform::ScratchAllocate(largestBlock + RunScanner::kSlack));
+    platform::ScratchBuffer heapBuffer;
+    if (readBuffer == nullptr) {
+        largestBlock = RunScanner::kLargestBlock;
+        heapBuffer = platform::ScratchBuffer(largestBlock + RunScanner::kSlack);
+        readBuffer = heapBuffer.Data();
+    }
     std::optional<ListedWords> listedWords;
     if (!options.keepLinks) listedWords.emplace(dictionary.Letters());
 
@@ -169,7 +178,9 @@ SearchOutcome ExecuteSearch(Dictionary& dictionary, const PreparedSearch& search
         const int32_t offset = dictionary.RunOffset(length, key.indexPosition, letterIndex);
         if (offset <= 0) continue;  // no run of this length
 
-        RunScanner scanner(dictionary.WordFile(), offset, readBuffer.Data());
+        RunScanner scanner(dictionary.WordFile(), offset, readBuffer, largestBlock);
+        scanner.ExpectBytes(ExpectedRunBytes(dictionary, length, key.indexPosition, letterIndex,
+                                             key.keyPosition == 0));
         const RecordFilter filter = MakeRecordFilter(
             search, dictionary, length, key.keyPosition != 0 ? key.indexPosition : 0, key.letter);
         bool inRun = scanner.Next(word, hasSynonyms, link) && key.InRun(word);
