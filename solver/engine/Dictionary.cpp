@@ -12,7 +12,15 @@ namespace engine {
 namespace {
 
 void Unscramble(unsigned char* p, size_t n) {
-    for (size_t i = 0; i < n; ++i) p[i] ^= kScrambleMask;
+    constexpr uint64_t mask8 = 0x0101010101010101ull * kScrambleMask;
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t v;
+        std::memcpy(&v, p + i, 8);
+        v ^= mask8;
+        std::memcpy(p + i, &v, 8);
+    }
+    for (; i < n; ++i) p[i] ^= kScrambleMask;
 }
 
 }  // namespace
@@ -154,7 +162,12 @@ int32_t* Dictionary::Slot(int length, int position, int letterIndex) {
 
 void Dictionary::Load(int dictionaryLanguage) {
     // WordIndex was cleared by the caller, just before the files were opened.
-    ScrambledStream in(FWordFile, 0);
+    // Where memory is cheap (the scratch), the alphabet and the index come in one
+    // read: every index mkdict writes fits 128 kB.
+    constexpr size_t kIndexRead = 128 * 1024;
+    auto* whole = static_cast<unsigned char*>(platform::ScratchAllocate(kIndexRead));
+    ScrambledStream in = whole != nullptr ? ScrambledStream(FWordFile, 0, whole, kIndexRead)
+                                          : ScrambledStream(FWordFile, 0);
 
     // Alphabet: the Danish letters first for Danish and Swedish, then the header's
     // letters in header order. A header cut off by the end of the file ends there,

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 #include <numeric>
+#include <type_traits>
 
 #include "solver/engine/Dictionary.h"
 #include "solver/engine/SearchRun.h"
@@ -41,6 +42,59 @@ __attribute__((target("avx2"))) size_t PlainBytesAvx2(const unsigned char* p, si
         if (++block == static_cast<size_t>(f.blocks32)) block = 0;
     }
     return checked;
+}
+
+// The whole 32-byte blocks from p on, up to total bytes, that hold plain records
+// none of which has the letter among its letters: what Skip passes over without
+// looking at a record, when the words must hold a letter somewhere.
+__attribute__((target("avx2"))) size_t CleanBytesAvx2(const unsigned char* p, size_t total,
+                                                      const RecordFilter& f, unsigned char letter,
+                                                      size_t startsAt = 0) {
+    const __m256i zeros = _mm256_set1_epi8(static_cast<char>(kScrambleMask));
+    const __m256i keys = _mm256_set1_epi8(static_cast<char>(f.keyByte));
+    const __m256i letters = _mm256_set1_epi8(static_cast<char>(letter));
+    const bool keyed = f.keyOffset >= 0;
+    // p is startsAt bytes (a multiple of 32) into a stretch that starts with a record.
+    size_t checked = 0, block = (startsAt / 32) % static_cast<size_t>(f.blocks32);
+    while (checked + 32 <= total) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + checked));
+        const auto z = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, zeros)));
+        const auto l = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, letters)));
+        if ((z & f.care32[block]) != f.zero32[block] || (l & f.letters32[block]) != 0) break;
+        if (keyed) {
+            const auto k = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, keys)));
+            if ((k & f.key32[block]) != f.key32[block]) break;
+        }
+        checked += 32;
+        if (++block == static_cast<size_t>(f.blocks32)) block = 0;
+    }
+    return checked;
+}
+
+// The same 64 bytes at a time, where the processor compares into mask registers.
+__attribute__((target("avx512bw"))) size_t CleanBytesAvx512(const unsigned char* p, size_t total,
+                                                            const RecordFilter& f,
+                                                            unsigned char letter) {
+    const __m512i zeros = _mm512_set1_epi8(static_cast<char>(kScrambleMask));
+    const __m512i keys = _mm512_set1_epi8(static_cast<char>(f.keyByte));
+    const __m512i letters = _mm512_set1_epi8(static_cast<char>(letter));
+    const bool keyed = f.keyOffset >= 0;
+    size_t checked = 0, block = 0;
+    while (checked + 64 <= total) {
+        const __m512i v = _mm512_loadu_si512(p + checked);
+        const uint64_t z = _mm512_cmpeq_epi8_mask(v, zeros);
+        const uint64_t l = _mm512_cmpeq_epi8_mask(v, letters);
+        if ((z & f.care64[block]) != f.zero64[block] || (l & f.letters64[block]) != 0) break;
+        if (keyed && (_mm512_cmpeq_epi8_mask(v, keys) & f.key64[block]) != f.key64[block]) break;
+        checked += 64;
+        if (++block == static_cast<size_t>(f.blocks64)) block = 0;
+    }
+    return checked;
+}
+
+bool HasAvx512() {
+    static const bool has = __builtin_cpu_supports("avx512bw");
+    return has;
 }
 
 bool HasAvx2() {
@@ -141,39 +195,34 @@ RecordFilter MakeRecordFilter(const PreparedSearch& search, const Dictionary& di
     }
 
     const int size = length + 1 + kLinkSize;
-    // Block k of a stretch starts (16 k) mod size bytes into a record; the masks
-    // repeat after size / gcd(16, size) blocks.
-    const int blocks = size / std::gcd(16, size);
-    f.blocks = blocks;
-    for (int k = 0; k < blocks; ++k) {
-        const int phase = (16 * k) % size;
-        uint16_t care = 0, zero = 0, key = 0;
-        for (int j = 0; j < 16; ++j) {
-            const int place = (phase + j) % size;
-            const uint16_t bit = static_cast<uint16_t>(1u << j);
-            if (place <= length) care |= bit;
-            if (place == length) zero |= bit;
-            if (place == f.keyOffset) key |= bit;
+    // Block k of a stretch of W-byte blocks starts (W k) mod size bytes into a
+    // record; the masks repeat after size / gcd(W, size) blocks. Counted, not
+    // divided: this runs for every length of every search.
+    auto masks = [&](int width, auto* care, auto* zero, auto* key, auto* letters) {
+        using Mask = std::remove_reference_t<decltype(*care)>;
+        const int blocks = size / std::gcd(width, size);
+        int place = 0;
+        for (int k = 0; k < blocks; ++k) {
+            Mask c = 0, z = 0, y = 0, l = 0;
+            for (int j = 0; j < width; ++j) {
+                const Mask bit = Mask{1} << j;
+                if (place <= length) c |= bit;
+                if (place < length) l |= bit;
+                if (place == length) z |= bit;
+                if (place == f.keyOffset) y |= bit;
+                if (++place == size) place = 0;
+            }
+            care[k] = c;
+            zero[k] = z;
+            key[k] = y;
+            if (letters) letters[k] = l;
         }
-        f.care[static_cast<size_t>(k)] = care;
-        f.zero[static_cast<size_t>(k)] = zero;
-        f.key[static_cast<size_t>(k)] = key;
-    }
-    f.blocks32 = size / std::gcd(32, size);
-    for (int k = 0; k < f.blocks32; ++k) {
-        const int phase = (32 * k) % size;
-        uint32_t care = 0, zero = 0, key = 0;
-        for (int j = 0; j < 32; ++j) {
-            const int place = (phase + j) % size;
-            const uint32_t bit = 1u << j;
-            if (place <= length) care |= bit;
-            if (place == length) zero |= bit;
-            if (place == f.keyOffset) key |= bit;
-        }
-        f.care32[static_cast<size_t>(k)] = care;
-        f.zero32[static_cast<size_t>(k)] = zero;
-        f.key32[static_cast<size_t>(k)] = key;
-    }
+        return blocks;
+    };
+    f.blocks =
+        masks(16, f.care.data(), f.zero.data(), f.key.data(), static_cast<uint16_t*>(nullptr));
+    f.blocks32 = masks(32, f.care32.data(), f.zero32.data(), f.key32.data(), f.letters32.data());
+    f.blocks64 = masks(64, f.care64.data(), f.zero64.data(), f.key64.data(), f.letters64.data());
     return f;
 }
 
@@ -278,7 +327,64 @@ size_t RunScanner::FirstIrregular(const unsigned char* p, size_t count,
     return count;
 }
 
+// Skip for words that must hold a letter somewhere, in one pass over the bytes:
+// the blocks that hold plain records without the letter go by 32 bytes at a
+// time, and only the records of a block that does not are looked at one by one.
+int64_t RunScanner::SkipToLetter(const RecordFilter& f) {
+#if defined(ZEMBLE_SCAN_AVX2)
+    const size_t length = static_cast<size_t>(f.length);
+    const size_t size = length + 1 + kLinkSize;
+    const auto letter = static_cast<unsigned char>(f.anywhere);
+    int64_t skipped = 0;
+    for (;;) {
+        if (FLength - FPos < size && !FEnd) Fill();
+        const unsigned char* p = FBuffer + FPos;
+        const size_t count = (FLength - FPos) / size;
+        if (count == 0) return skipped;
+        size_t r = 0;
+        bool stop = false;
+        while (r < count && !stop) {
+            const size_t base = r;
+            const unsigned char* from = p + base * size;
+            const size_t bytes = (count - base) * size;
+            size_t clean = HasAvx512() ? CleanBytesAvx512(from, bytes, f, letter) : 0;
+            // The rest of a 64-byte block's worth, 32 bytes at a time; the masks of
+            // both start at the same record.
+            clean += CleanBytesAvx2(from + clean, bytes - clean, f, letter, clean);
+            r = base + clean / size;
+            // The records that the first block not passed over touches.
+            const size_t touched = std::min(count, base + (clean + 32 + size - 1) / size);
+            for (; r < touched; ++r) {
+                const unsigned char* q = p + r * size;
+                if (q[length] != kScrambledZero || std::memchr(q, kScrambledZero, length) ||
+                    (f.keyOffset >= 0 && q[f.keyOffset] != f.keyByte)) {
+                    stop = true;  // a record the plain reading ends the run at
+                    break;
+                }
+                bool fixedOk = true;
+                for (int i = 0; i < f.fixedCount && fixedOk; ++i)
+                    fixedOk = q[f.fixedOffset[static_cast<size_t>(i)]] ==
+                              f.fixedByte[static_cast<size_t>(i)];
+                if (fixedOk && std::memchr(q, letter, length)) {
+                    stop = true;  // one that may match
+                    break;
+                }
+            }
+        }
+        FPos += r * size;
+        skipped += static_cast<int64_t>(r);
+        if (stop || FEnd) return skipped;
+    }
+#else
+    (void)f;
+    return 0;
+#endif
+}
+
 int64_t RunScanner::Skip(const RecordFilter& f) {
+#if defined(ZEMBLE_SCAN_AVX2)
+    if (f.anywhere >= 0 && HasAvx2()) return SkipToLetter(f);
+#endif
     const size_t length = static_cast<size_t>(f.length);
     const size_t size = length + 1 + kLinkSize;
     auto fixedOk = [&f](const unsigned char* q) {

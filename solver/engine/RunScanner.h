@@ -49,7 +49,10 @@ struct RecordFilter {
     std::array<uint16_t, kMaxWordLength + 5> care{}, zero{}, key{};
     // The same for 32-byte blocks, where the processor compares 32 bytes at once.
     int blocks32 = 1;
-    std::array<uint32_t, kMaxWordLength + 5> care32{}, zero32{}, key32{};
+    std::array<uint32_t, kMaxWordLength + 5> care32{}, zero32{}, key32{}, letters32{};
+    // And for 64-byte blocks.
+    int blocks64 = 1;
+    std::array<uint64_t, kMaxWordLength + 5> care64{}, zero64{}, key64{}, letters64{};
 
     bool Active() const { return fixedCount > 0 || anywhere >= 0; }
 };
@@ -119,6 +122,7 @@ class RunScanner {
     bool Damaged();
     void Fill();
     size_t FirstIrregular(const unsigned char* p, size_t count, const RecordFilter& f) const;
+    int64_t SkipToLetter(const RecordFilter& f);
 
     platform::BinaryFile& FFile;
     int64_t FFilePos;

@@ -12,8 +12,15 @@ ScrambledStream::ScrambledStream(platform::BinaryFile& file, int64_t offset)
     if (offset < 0 || !file.IsOpen()) FEof = true;
 }
 
+ScrambledStream::ScrambledStream(platform::BinaryFile& file, int64_t offset, unsigned char* buffer,
+                                 size_t blockSize)
+    : ScrambledStream(file, offset) {
+    FBuffer = buffer;
+    FBlockSize = blockSize;
+}
+
 size_t ScrambledStream::Ensure(size_t n) {
-    n = std::min(n, kBlockSize);
+    n = std::min(n, FBlockSize);
     while (Available() < n && !FEof) {
         if (FBufPos > 0) {
             std::memmove(FBuffer, FBuffer + FBufPos, Available());
@@ -25,7 +32,7 @@ size_t ScrambledStream::Ensure(size_t n) {
             break;
         }
         size_t got = 0;
-        ReadScrambled(FFile, FBuffer + FBufLen, kBlockSize - FBufLen, got);
+        ReadScrambled(FFile, FBuffer + FBufLen, FBlockSize - FBufLen, got);
         FFilePos += static_cast<int64_t>(got);
         FBufLen += got;
         if (got == 0) FEof = true;

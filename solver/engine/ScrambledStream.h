@@ -14,10 +14,17 @@ class ScrambledStream {
   public:
     static constexpr size_t kBlockSize = 8192;
 
-    // A negative offset, or a file that is not open, reads nothing.
+    // A negative offset, or a file that is not open, reads nothing. A stream
+    // reads kBlockSize bytes at a time into a buffer of its own, or blockSize
+    // bytes into the buffer given.
     ScrambledStream(platform::BinaryFile& file, int64_t offset);
+    ScrambledStream(platform::BinaryFile& file, int64_t offset, unsigned char* buffer,
+                    size_t blockSize);
+    // It may point into itself.
+    ScrambledStream(const ScrambledStream&) = delete;
+    ScrambledStream& operator=(const ScrambledStream&) = delete;
 
-    // Makes at least n bytes (n <= kBlockSize) available at Data(), or all that
+    // Makes at least n bytes (n <= the block size) available at Data(), or all that
     // remain of the file; returns how many are. A read error throws
     // EDictionaryError, as ReadScrambled does.
     size_t Ensure(size_t n);
@@ -39,7 +46,9 @@ class ScrambledStream {
   private:
     platform::BinaryFile& FFile;
     int64_t FFilePos;
-    unsigned char FBuffer[kBlockSize];
+    unsigned char FOwnBuffer[kBlockSize];
+    unsigned char* FBuffer = FOwnBuffer;
+    size_t FBlockSize = kBlockSize;
     size_t FBufLen = 0;
     size_t FBufPos = 0;
     bool FEof = false;

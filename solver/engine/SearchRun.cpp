@@ -243,7 +243,11 @@ SearchOutcome ExecuteSearch(Dictionary& dictionary, const PreparedSearch& search
                 } else if (skipped > 0) {
                     outcome.recordsRead += skipped;
                     const int64_t counted = recordCounter + skipped;
-                    for (int64_t updates = counted / 51; updates > 0; --updates) progress();
+                    // Nothing was listed meanwhile: every update shows one position.
+                    const int position =
+                        UpdateSearchProgress(wordLimit, listedIndex, lengthCount, ordinal);
+                    for (int64_t updates = counted / 51; updates > 0; --updates)
+                        sink.SetProgress(position);
                     recordCounter = static_cast<int>(counted % 51);
                 }
             }
