@@ -7,6 +7,30 @@
 
 namespace engine {
 
+namespace {
+
+// memcmp's order for keys of at most thirty bytes, eight at a time: the library's
+// call costs more than the compare of two words.
+int CompareKeys(const char* a, const char* b, size_t n) {
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t x, y;
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        if (x != y) {
+            x = __builtin_bswap64(x);
+            y = __builtin_bswap64(y);
+            return x < y ? -1 : 1;
+        }
+    }
+    for (; i < n; ++i)
+        if (a[i] != b[i])
+            return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]) ? -1 : 1;
+    return 0;
+}
+
+}  // namespace
+
 ListedWords::ListedWords(const TLetterList& alphabet) {
     // The order of the files: letters by their place in the alphabet, every other
     // byte before them by its value.
@@ -42,11 +66,11 @@ bool ListedWords::Find(const Keys& k, size_t n, const char* key) const {
     if (!k.sorted) return k.set.count(std::string(key, n)) > 0;
     if (k.count == 0) return false;
     // Most words come after the last one: no search.
-    if (std::memcmp(key, k.last, n) > 0) return false;
+    if (CompareKeys(key, k.last, n) > 0) return false;
     size_t low = 0, high = k.count;
     while (low < high) {
         const size_t mid = (low + high) / 2;
-        const int c = std::memcmp(At(k, n, mid), key, n);
+        const int c = CompareKeys(At(k, n, mid), key, n);
         if (c == 0) return true;
         if (c < 0)
             low = mid + 1;
@@ -96,7 +120,7 @@ bool ListedWords::Seen(std::string_view word, bool marked) {
 }
 
 void ListedWords::Add(Keys& k, size_t n, const char* key) {
-    if (k.sorted && k.count > 0 && std::memcmp(key, k.last, n) <= 0) {
+    if (k.sorted && k.count > 0 && CompareKeys(key, k.last, n) <= 0) {
         // Out of order: the sorted array can no longer take it at its end.
         k.set.reserve(k.count * 2);
         for (size_t i = 0; i < k.count; ++i) k.set.emplace(At(k, n, i), n);

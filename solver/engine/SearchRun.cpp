@@ -252,7 +252,8 @@ SearchOutcome ExecuteSearch(Dictionary& dictionary, const PreparedSearch& search
                 }
             }
             inRun = scanner.Next(word, hasSynonyms, link);
-            if (sink.AbortRequested()) {
+            // A sink that never aborts is not asked after every record.
+            if (pollsAbort && sink.AbortRequested()) {
                 aborted = true;
                 break;
             }
