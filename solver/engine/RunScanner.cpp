@@ -92,16 +92,27 @@ __attribute__((target("avx512bw"))) size_t CleanBytesAvx512(const unsigned char*
     return checked;
 }
 
+#endif
+
+ScanInstructions gScanLimit = ScanInstructions::Best;
+
 bool HasAvx512() {
+#if defined(ZEMBLE_SCAN_AVX2)
     static const bool has = __builtin_cpu_supports("avx512bw");
-    return has;
+    return has && gScanLimit >= ScanInstructions::Best;
+#else
+    return false;
+#endif
 }
 
 bool HasAvx2() {
+#if defined(ZEMBLE_SCAN_AVX2)
     static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
+    return has && gScanLimit >= ScanInstructions::Avx2;
+#else
+    return false;
 #endif
+}
 
 constexpr unsigned char kScrambledZero = kScrambleMask;
 
@@ -140,6 +151,8 @@ int64_t WordsHolding(const Dictionary& d, int length, unsigned char letter) {
 }
 
 }  // namespace
+
+void LimitScanInstructions(ScanInstructions limit) { gScanLimit = limit; }
 
 int64_t ExpectedRunBytes(const Dictionary& dictionary, int length, int position, int letterIndex,
                          bool wholeLength) {

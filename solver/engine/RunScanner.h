@@ -65,6 +65,11 @@ struct RecordFilter {
 RecordFilter MakeRecordFilter(const PreparedSearch& search, const Dictionary& dictionary,
                               int length, int keyIndexPosition, unsigned char keyLetter);
 
+// The widest compares the scan uses where the processor has them; tests lower
+// the limit to check that every width gives the same records.
+enum class ScanInstructions { Sse2, Avx2, Best };
+void LimitScanInstructions(ScanInstructions limit);
+
 // The bytes the index says the run of (length, position, letter index) takes, or,
 // for wholeLength, the stretch of every word of the length that starts there: up
 // to the next run the index names after it. A guess that sizes the first read of

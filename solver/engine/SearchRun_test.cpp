@@ -8,6 +8,7 @@
 
 #include "platform/Paths.h"
 #include "platform/testsupport/TempPrefix.h"
+#include "solver/engine/RunScanner.h"
 #include "tools/mkdict/Mkdict.h"
 
 using namespace engine;
@@ -439,6 +440,13 @@ TEST(SearchRun, SkippingRecordsGivesWhatReadingEveryRecordGives) {
     const std::vector<std::string> masks = {"*J*",   "*J*A*", "A*J*", "*GA",    "B?C*", "??A??",
                                             "*C*B*", "?*A*?", "*H?*", "A?B*J*", "D*",   "*D"};
     for (const auto& mask : masks) compare(mask, "as compiled");
+    // The narrower compares of other processors pass over the same records.
+    for (const ScanInstructions limit : {ScanInstructions::Sse2, ScanInstructions::Avx2}) {
+        LimitScanInstructions(limit);
+        for (const auto& mask : masks)
+            compare(mask, limit == ScanInstructions::Sse2 ? "sse2" : "avx2");
+    }
+    LimitScanInstructions(ScanInstructions::Best);
     for (int round = 0; round < 20; ++round) {
         std::string mask;
         for (int i = 1 + static_cast<int>(rng() % 6); i > 0; --i) mask += "ABCDEJ??*"[rng() % 9];
