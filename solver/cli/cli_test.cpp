@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <random>
+#include <thread>
 
 #include "platform/Paths.h"
 #include "platform/testsupport/RunProgram.h"
@@ -234,4 +236,58 @@ TEST_F(CliTest, SynonymsPrintTheFirstPageAsThePanelShowsIt) {
 
     EXPECT_EQ(Search({"-d", "4", "--dir", dir, "--sort", "C?T"}).status, 2);
     EXPECT_EQ(Search({"-d", "4", "--dir", dir, "--synonyms", "CAT", "C?T"}).status, 2);
+}
+
+// The program (huge-page scratch, reads of up to a megabyte, its own output
+// buffer) lists what the engine lists in-process, for listings far larger than
+// any of its buffers.
+TEST_F(CliTest, TheProgramListsWhatTheEngineListsInProcess) {
+    std::mt19937 random(5);
+    std::vector<std::string> words;
+    mkdict::Thesaurus thesaurus;
+    for (int i = 0; i < 40000; ++i) {
+        std::string w(3 + random() % 9, 'A');
+        for (char& c : w) c = static_cast<char>('A' + random() % 26);
+        words.push_back(w);
+        if (i % 7 == 0) thesaurus.groups.push_back({w, {"SYN"}});
+    }
+    Compile(words, thesaurus, {"us3", "uss3a", "uss3b"});
+    const std::string program = std::string(ZEMBLE_BIN_DIR) + "/tarvix-search";
+    for (const char* mask : {"*", "*Q*", "A*E*", "??X??*"}) {
+        const CliRun inProcess = Search({"-d", "4", "--dir", dir, "-n", "0", mask});
+        const std::string listing = prefix.Scratch() + "/listing";
+        const testsupport::ProgramRun run =
+            testsupport::RunProgram({program, "-d", "4", "--dir", dir, "-n", "0", mask}, listing);
+        EXPECT_EQ(run.status, inProcess.status) << mask;
+        EXPECT_EQ(testsupport::ReadHostFile(listing), inProcess.out) << mask;
+        EXPECT_GT(inProcess.out.size(), 1000u) << mask;
+    }
+}
+
+TEST(Output, PassesLargeWritesWholeAndKeepsTheFirstError) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    std::string large(300 * 1000, 'x');
+    for (size_t i = 0; i < large.size(); i += 7) large[i] = '\n';
+    std::string received;
+    std::thread reader([&] {
+        char buffer[4096];
+        for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) received.append(buffer, n);
+    });
+    {
+        cli::FdOutput out(fds[1], /*lineBuffered=*/false);
+        out << "head\n";
+        out << large;
+        out << 't' << std::string_view("ail");
+        EXPECT_TRUE(out.Flush());
+        close(fds[1]);
+        out << "lost";
+        EXPECT_FALSE(out.Flush());
+        EXPECT_EQ(out.Error(), EBADF);
+        out << "still lost";
+        EXPECT_FALSE(out.Flush());
+    }
+    reader.join();
+    close(fds[0]);
+    EXPECT_EQ(received, "head\n" + large + "tail");
 }
