@@ -67,32 +67,6 @@ bool HasControl(std::string_view s) {
     return false;
 }
 
-std::string XmlEscape(std::string_view s) {
-    std::string out;
-    for (char c : s) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            case '\'':
-                out += "&apos;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
-
 std::string UnescapeStringValue(std::string_view v) {
     std::string out;
     for (size_t i = 0; i < v.size(); ++i) {

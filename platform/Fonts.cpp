@@ -7,6 +7,7 @@
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/Prefix.h"
+#include "platform/Text.h"
 
 namespace platform {
 
@@ -18,26 +19,6 @@ bool IsFontFile(const std::string& host) {
     const std::string_view tag(head->data(), 4);
     return tag == std::string_view("\x00\x01\x00\x00", 4) || tag == "true" || tag == "OTTO" ||
            tag == "ttcf";
-}
-
-std::string XmlEscape(std::string_view s) {
-    std::string out;
-    for (char c : s) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
 }
 
 }  // namespace

@@ -36,4 +36,7 @@ std::string AnsiLowerCase(std::string_view s);
 int AnsiCompareText(std::string_view a, std::string_view b);
 bool AnsiSameText(std::string_view a, std::string_view b);
 
+// Text for an XML element or attribute: & < > " ' as entities.
+std::string XmlEscape(std::string_view s);
+
 }  // namespace platform
