@@ -2,7 +2,8 @@
 // dictionary and a mask, all cut from one input.
 //
 // Input: options byte (bit 0: Danish seeding; bit 1: no synonym marks; bit 2:
-// limit of 20 words), mask length byte, mask bytes (each picks '?', '*', '#' or a
+// limit of 20 words; bit 3: advanced; bit 4: sorted synonyms; bit 5: the
+// duplicates rule without word links, as the command line keeps it), mask length byte, mask bytes (each picks '?', '*', '#' or a
 // letter of the loaded alphabet), set bytes for '#', two 16-bit lengths, then the
 // first synonym file, the second, and the word file (all unscrambled).
 #include <cstdint>
@@ -79,6 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         searchOptions.wordLimit = (options & 4) ? 20 : 0;
         searchOptions.synonymsOn = (options & 2) == 0;
         searchOptions.layoutColumns = false;
+        searchOptions.keepLinks = (options & 32) == 0;
         engine::WordLinkList links;
         Discard sink;
         engine::ExecuteSearch(dictionary, search, searchOptions, links, sink);
