@@ -3,9 +3,10 @@
 //
 // Input: options byte (bit 0: Danish seeding; bit 1: no synonym marks; bit 2:
 // limit of 20 words; bit 3: advanced; bit 4: sorted synonyms; bit 5: the
-// duplicates rule without word links, as the command line keeps it), mask length byte, mask bytes (each picks '?', '*', '#' or a
-// letter of the loaded alphabet), set bytes for '#', two 16-bit lengths, then the
-// first synonym file, the second, and the word file (all unscrambled).
+// duplicates rule without word links, as the command line keeps it), mask length
+// byte, mask bytes (each picks '?', '*', '#' or a letter of the loaded alphabet),
+// set bytes for '#', two 16-bit lengths, then the first synonym file, the second,
+// and the word file (all unscrambled).
 #include <cstdint>
 #include <exception>
 
