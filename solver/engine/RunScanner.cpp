@@ -22,45 +22,28 @@ namespace engine {
 namespace {
 
 #if defined(ZEMBLE_SCAN_AVX2)
-// The whole 32-byte blocks from p on, up to total bytes, that hold plain records:
-// FirstIrregular's test, 32 bytes at a time where the processor can.
-__attribute__((target("avx2"))) size_t PlainBytesAvx2(const unsigned char* p, size_t total,
-                                                      const RecordFilter& f) {
-    const __m256i zeros = _mm256_set1_epi8(static_cast<char>(kScrambleMask));
-    const __m256i keys = _mm256_set1_epi8(static_cast<char>(f.keyByte));
-    const bool keyed = f.keyOffset >= 0;
-    size_t checked = 0, block = 0;
-    while (checked + 32 <= total) {
-        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + checked));
-        const auto z = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, zeros)));
-        if ((z & f.care32[block]) != f.zero32[block]) break;
-        if (keyed) {
-            const auto k = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, keys)));
-            if ((k & f.key32[block]) != f.key32[block]) break;
-        }
-        checked += 32;
-        if (++block == static_cast<size_t>(f.blocks32)) block = 0;
-    }
-    return checked;
-}
-
 // The whole 32-byte blocks from p on, up to total bytes, that hold plain records
-// none of which has the letter among its letters: what Skip passes over without
-// looking at a record, when the words must hold a letter somewhere.
+// (FirstIrregular's test) and, with a letter to look for, none that has it among
+// its letters: what Skip passes over without looking at a record. p is startsAt
+// bytes (a multiple of 32) into a stretch that starts with a record.
+template <bool kWithLetter>
 __attribute__((target("avx2"))) size_t CleanBytesAvx2(const unsigned char* p, size_t total,
                                                       const RecordFilter& f, unsigned char letter,
-                                                      size_t startsAt = 0) {
+                                                      size_t startsAt) {
     const __m256i zeros = _mm256_set1_epi8(static_cast<char>(kScrambleMask));
     const __m256i keys = _mm256_set1_epi8(static_cast<char>(f.keyByte));
     const __m256i letters = _mm256_set1_epi8(static_cast<char>(letter));
     const bool keyed = f.keyOffset >= 0;
-    // p is startsAt bytes (a multiple of 32) into a stretch that starts with a record.
     size_t checked = 0, block = (startsAt / 32) % static_cast<size_t>(f.blocks32);
     while (checked + 32 <= total) {
         const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + checked));
         const auto z = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, zeros)));
-        const auto l = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, letters)));
-        if ((z & f.care32[block]) != f.zero32[block] || (l & f.letters32[block]) != 0) break;
+        if ((z & f.care32[block]) != f.zero32[block]) break;
+        if (kWithLetter) {
+            const auto l =
+                static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, letters)));
+            if ((l & f.letters32[block]) != 0) break;
+        }
         if (keyed) {
             const auto k = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, keys)));
             if ((k & f.key32[block]) != f.key32[block]) break;
@@ -311,7 +294,7 @@ size_t RunScanner::FirstIrregular(const unsigned char* p, size_t count,
     const size_t total = count * size;
     (void)total;
 #if defined(ZEMBLE_SCAN_AVX2)
-    if (HasAvx2()) checked = PlainBytesAvx2(p, total, f);
+    if (HasAvx2()) checked = CleanBytesAvx2<false>(p, total, f, 0, 0);
 #endif
 #if defined(__SSE2__)
     const __m128i zeros = _mm_set1_epi8(static_cast<char>(kScrambledZero));
@@ -363,7 +346,7 @@ int64_t RunScanner::SkipToLetter(const RecordFilter& f) {
             size_t clean = HasAvx512() ? CleanBytesAvx512(from, bytes, f, letter) : 0;
             // The rest of a 64-byte block's worth, 32 bytes at a time; the masks of
             // both start at the same record.
-            clean += CleanBytesAvx2(from + clean, bytes - clean, f, letter, clean);
+            clean += CleanBytesAvx2<true>(from + clean, bytes - clean, f, letter, clean);
             r = base + clean / size;
             // The records that the first block not passed over touches.
             const size_t touched = std::min(count, base + (clean + 32 + size - 1) / size);
