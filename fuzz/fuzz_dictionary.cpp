@@ -38,7 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     synonymFile2.Set(in.Take(length2), engine::kScrambleMask);
     wordFile.Set(in.Rest(), engine::kScrambleMask);
 
-    engine::Dictionary dictionary;
+    // One dictionary reloaded by every run, as the window keeps one: nothing of an
+    // earlier load may show through.
+    static engine::Dictionary dictionary;
     try {
         if (!dictionary.OpenHostFiles(wordFile.Path(), synonymFile1.Path(), synonymFile2.Path(),
                                       (options & 1) ? 6 : 9))

@@ -135,6 +135,16 @@ void Dictionary::ClearIndex() {
     FStride = 0;
 }
 
+unsigned char* Dictionary::TakeScanBuffer(size_t bytes) {
+    if (FScanBufferTaken) return nullptr;
+    if (FScanBufferBytes < bytes) {
+        FScanBuffer = platform::ScratchBuffer(bytes);
+        FScanBufferBytes = bytes;
+    }
+    FScanBufferTaken = true;
+    return FScanBuffer.Data();
+}
+
 int32_t* Dictionary::Slot(int length, int position, int letterIndex) {
     if (letterIndex > FStride) {
         // Rows as wide as the alphabet, or, for an offset stored beyond it (by hand,
@@ -142,6 +152,15 @@ int32_t* Dictionary::Slot(int length, int position, int letterIndex) {
         const int stride = FStride == 0 && letterIndex <= FLetters.LetterCount()
                                ? std::max(FLetters.LetterCount(), 1)
                                : MaxLetterList;
+        const size_t pairs = kMaxWordLength * (kMaxWordLength + 1) / 2;
+        if (FPool.empty()) {
+            // A load after an earlier one reuses its memory.
+            FStride = stride;
+            FPool.reserve(pairs * static_cast<size_t>(stride));
+        }
+    }
+    if (letterIndex > FStride) {
+        const int stride = MaxLetterList;
         std::vector<int32_t, platform::ScratchAllocator<int32_t>> wider(
             FPool.size() / std::max(FStride, 1) * stride, 0);
         for (size_t row = 0; FStride > 0 && row < FPool.size() / FStride; ++row)
@@ -149,7 +168,6 @@ int32_t* Dictionary::Slot(int length, int position, int letterIndex) {
                         wider.begin() + static_cast<long>(row * stride));
         FPool.swap(wider);
         FStride = stride;
-        // The pairs of a length and a place in it: no reallocation while loading.
         FPool.reserve(static_cast<size_t>(kMaxWordLength * (kMaxWordLength + 1) / 2 * stride));
     }
     uint16_t& row = FRows[length][position];

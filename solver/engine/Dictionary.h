@@ -101,6 +101,13 @@ class Dictionary {
     // alphabet or there is no run.
     int32_t RunOffsetOf(int length, int position, unsigned char letter) const;
 
+    // A buffer of at least bytes for a search to read its runs into, kept with the
+    // dictionary: a dictionary is searched many times, and fresh memory for each
+    // search costs more than a short search. Returns nullptr while another search
+    // holds it (a search started from inside one); ReleaseScanBuffer gives it back.
+    unsigned char* TakeScanBuffer(size_t bytes);
+    void ReleaseScanBuffer() { FScanBufferTaken = false; }
+
     platform::BinaryFile& WordFile() { return FWordFile; }
     platform::BinaryFile& SynonymFile1() { return FSynonymFile1; }
     platform::BinaryFile& SynonymFile2() { return FSynonymFile2; }
@@ -122,6 +129,9 @@ class Dictionary {
     uint16_t FRows[kMaxWordLength + 1][kMaxWordLength + 1] = {};
     std::vector<int32_t, platform::ScratchAllocator<int32_t>> FPool;
     int FStride = 0;
+    platform::ScratchBuffer FScanBuffer;
+    size_t FScanBufferBytes = 0;
+    bool FScanBufferTaken = false;
     platform::BinaryFile FWordFile, FSynonymFile1, FSynonymFile2;
 };
 

@@ -141,16 +141,28 @@ SearchOutcome ExecuteSearch(Dictionary& dictionary, const PreparedSearch& search
     bool hasSynonyms = false;
     int32_t link = 0;
     // One read buffer for the runs of every length: a large one where memory is
-    // cheap (the scratch).
+    // cheap (the scratch), else the dictionary's own, kept from search to search.
     size_t largestBlock = RunScanner::kLargestScratchBlock;
     unsigned char* readBuffer =
         static_cast<unsigned char*>(platform::ScratchAllocate(largestBlock + RunScanner::kSlack));
-    platform::ScratchBuffer heapBuffer;
+    platform::ScratchBuffer ownBuffer;
+    bool dictionaryBuffer = false;
     if (readBuffer == nullptr) {
         largestBlock = RunScanner::kLargestBlock;
-        heapBuffer = platform::ScratchBuffer(largestBlock + RunScanner::kSlack);
-        readBuffer = heapBuffer.Data();
+        readBuffer = dictionary.TakeScanBuffer(largestBlock + RunScanner::kSlack);
+        dictionaryBuffer = readBuffer != nullptr;
     }
+    if (readBuffer == nullptr) {
+        ownBuffer = platform::ScratchBuffer(largestBlock + RunScanner::kSlack);
+        readBuffer = ownBuffer.Data();
+    }
+    struct Release {
+        Dictionary& dictionary;
+        bool taken;
+        ~Release() {
+            if (taken) dictionary.ReleaseScanBuffer();
+        }
+    } release{dictionary, dictionaryBuffer};
     std::optional<ListedWords> listedWords;
     if (!options.keepLinks) listedWords.emplace(dictionary.Letters());
 
