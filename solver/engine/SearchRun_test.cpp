@@ -458,3 +458,39 @@ TEST(SearchRun, SkippingRecordsGivesWhatReadingEveryRecordGives) {
     d.SetRunOffset(7, 1, a, d.RunOffset(5, 1, a) + 3);
     for (const auto& mask : masks) compare(mask, "with a damaged index");
 }
+
+// A search started while another runs over the same dictionary (from a sink's
+// callback) reads into its own buffer: neither listing is disturbed.
+TEST(SearchRun, ASearchInsideASearchListsAsEitherAlone) {
+    std::vector<std::string> words;
+    for (int i = 0; i < 3000; ++i)
+        words.push_back("W" + std::to_string(10000 + i) + (i % 2 ? "X" : "Y"));
+    mkdict::Options options;
+    options.alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    FixtureDictionary fixture(words, {}, options);
+    const std::vector<std::string> outerAlone = fixture.Listed("W*X");
+    const std::vector<std::string> innerAlone = fixture.Listed("*50Y");
+    ASSERT_EQ(outerAlone.size(), 1500u);
+
+    struct Nesting : MemoSink {
+        FixtureDictionary* fixture = nullptr;
+        std::vector<std::vector<std::string>> inner;
+        void WordListed(int index, std::string_view word, bool marked) override {
+            MemoSink::WordListed(index, word, marked);
+            if (index % 500 != 0) return;
+            MemoSink sink;
+            WordLinkList links;
+            SearchOptions options;
+            options.wordLimit = 0;
+            options.layoutColumns = false;
+            ExecuteSearch(fixture->dictionary, PrepareSearch("*50Y", {}, false), options, links,
+                          sink);
+            inner.push_back(sink.listed);
+        }
+    } nesting;
+    nesting.fixture = &fixture;
+    fixture.Search("W*X", nesting, /*wordLimit=*/0);
+    EXPECT_EQ(nesting.listed, outerAlone);
+    ASSERT_EQ(nesting.inner.size(), 3u);
+    for (const auto& inner : nesting.inner) EXPECT_EQ(inner, innerAlone);
+}
