@@ -1,5 +1,6 @@
 #include "setup/uninst/UninstallLog.h"
 
+#include <array>
 #include <cctype>
 
 #include "platform/Paths.h"
@@ -12,12 +13,16 @@ namespace {
 // Windows allows none of these in a name (after the drive), nor any control
 // character; the setup never logs such a path.
 bool HoldsForbiddenCharacter(std::string_view path) {
+    static const std::array<bool, 256> forbidden = [] {
+        std::array<bool, 256> t{};
+        for (int c = 0; c < 0x20; ++c) t[static_cast<size_t>(c)] = true;
+        for (const char c : std::string_view(":*?\"<>|")) t[static_cast<unsigned char>(c)] = true;
+        return t;
+    }();
+    // The drive's colon is the one allowed.
     for (size_t i = 0; i < path.size(); ++i) {
         const auto c = static_cast<unsigned char>(path[i]);
-        if (c < 0x20) return true;
-        if (i >= 2 &&
-            std::string_view(":*?\"<>|").find(static_cast<char>(c)) != std::string_view::npos)
-            return true;
+        if (forbidden[c] && !(i == 1 && c == ':')) return true;
     }
     return false;
 }
