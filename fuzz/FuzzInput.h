@@ -47,19 +47,26 @@ class MemoryFile {
     MemoryFile& operator=(const MemoryFile&) = delete;
 
     // XOR with the dictionary mask when scrambleMask is non-zero, so the fuzzer
-    // mutates the plain layout.
+    // mutates the plain layout. Most mutations leave all but one of a target's
+    // files as they were: an unchanged file is not written again.
     void Set(std::string_view bytes, uint8_t scrambleMask = 0) {
-        std::string buffer(bytes);
-        for (char& c : buffer) c = static_cast<char>(static_cast<uint8_t>(c) ^ scrambleMask);
-        if (ftruncate(FFd, 0) != 0 ||
-            pwrite(FFd, buffer.data(), buffer.size(), 0) != static_cast<ssize_t>(buffer.size()))
+        FNext.assign(bytes);
+        for (char& c : FNext) c = static_cast<char>(static_cast<uint8_t>(c) ^ scrambleMask);
+        if (FWritten && FNext == FContent) return;
+        if (pwrite(FFd, FNext.data(), FNext.size(), 0) != static_cast<ssize_t>(FNext.size()) ||
+            (FNext.size() < FContent.size() &&
+             ftruncate(FFd, static_cast<off_t>(FNext.size())) != 0))
             std::abort();
+        FContent.swap(FNext);
+        FWritten = true;
     }
     const std::string& Path() const { return FPath; }
 
   private:
     int FFd;
     std::string FPath;
+    std::string FContent, FNext;  // what the file holds; the next content, kept for its buffer
+    bool FWritten = false;
 };
 
 }  // namespace fuzz

@@ -17,6 +17,7 @@
 #include "platform/ShellLink.h"
 #include "platform/Text.h"
 #include "setup/install/Manifest.h"
+#include "setup/uninst/UninstallLog.h"
 #include "shared/ComRegUnit.h"
 
 namespace uninst {
@@ -32,22 +33,11 @@ constexpr const char* kUninstallKey =
 constexpr const char* kCompanionClassKeys[] = {setup::BuilderProgId, setup::DrawerProgId};
 // A log is a list of paths; anything larger is not one the setup wrote.
 constexpr size_t kMaxLogBytes = 16u << 20;
-// The report lists at most this many files the user added.
+// The report lists at most this many files the user added, and this many log
+// lines it skipped, each cut to a length a message box can show.
 constexpr size_t kMaxKeptListed = 200;
-
-bool IsFullDrivePath(std::string_view p) {
-    return p.size() >= 3 && std::isalpha(static_cast<unsigned char>(p[0])) && p[1] == ':' &&
-           p[2] == '\\';
-}
-
-// The full, normalised form of a drive path ("." and ".." resolved).
-std::string Normalize(std::string_view p) { return platform::ExpandFullPath(p, "C:\\"); }
-
-// path strictly inside folder (folder ends in a backslash); both normalised.
-bool InsideFolder(const std::string& path, const std::string& folder) {
-    return path.size() > folder.size() &&
-           platform::AnsiSameText(std::string_view(path).substr(0, folder.size()), folder);
-}
+constexpr size_t kMaxSkippedListed = 200;
+constexpr size_t kMaxLineShown = 1024;
 
 std::string RealPath(const std::string& host) {
     char buf[PATH_MAX];
@@ -110,60 +100,63 @@ void RemoveLoggedFiles(const Installation& inst, Report& report, std::set<std::s
     }
     const auto installHost = platform::WindowsToHost(inst.installDir);
     const std::string realInstall = installHost ? RealPath(*installHost) : std::string();
-    std::set<std::string> seen;
-    size_t pos = 0;
-    while (pos < log->size()) {
-        size_t end = log->find('\n', pos);
-        if (end == std::string::npos) end = log->size();
-        std::string line = log->substr(pos, end - pos);
-        pos = end + 1;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty()) continue;
-
-        const std::string shown = AnsiToUtf8(line);
-        if (!IsFullDrivePath(line)) {
-            report.kept.push_back(shown + ": not a full path, skipped");
-            continue;
+    // A damaged log may hold millions of lines; the report lists the first of them.
+    size_t skipped = 0;
+    const auto keep = [&](const LogLine& line, const char* why) {
+        if (++skipped <= kMaxSkippedListed)
+            report.kept.push_back(AnsiToUtf8(line.text.substr(0, kMaxLineShown)) + why);
+    };
+    UninstallLogReader reader(*log, inst.installDir);
+    LogLine line;
+    while (reader.Next(line)) {
+        switch (line.verdict) {
+            case LogVerdict::NotFullPath:
+                keep(line, ": not a full path, skipped");
+                continue;
+            case LogVerdict::Outside:
+                keep(line, ": outside the installation folder, skipped");
+                continue;
+            case LogVerdict::Duplicate:
+                continue;
+            case LogVerdict::Remove:
+                break;
         }
-        const std::string path = Normalize(line);
-        if (!seen.insert(platform::AnsiUpperCase(path)).second) continue;  // logged twice
-        if (!InsideFolder(path, inst.installDir)) {
-            report.kept.push_back(shown + ": outside the installation folder, skipped");
-            continue;
-        }
-        const auto host = platform::WindowsToHost(path);
+        const auto host = platform::WindowsToHost(line.path);
         struct stat st;
         if (!host || lstat(host->c_str(), &st) != 0) continue;  // already gone
         // The folder holding it must really be inside: a symbolic link on the
         // way could lead anywhere.
         const std::string parent = host->substr(0, host->find_last_of('/'));
         if (!HostInside(RealPath(parent), realInstall)) {
-            report.kept.push_back(shown + ": leads outside the installation folder, skipped");
+            keep(line, ": leads outside the installation folder, skipped");
             continue;
         }
         if (S_ISDIR(st.st_mode)) {
-            report.kept.push_back(shown + ": a folder, not a file");
+            keep(line, ": a folder, not a file");
             continue;
         }
         if (unlink(host->c_str()) != 0) {
-            report.kept.push_back(shown + ": could not be removed");
+            keep(line, ": could not be removed");
             continue;
         }
-        report.removed.push_back(AnsiToUtf8(path));
-        folders.insert(platform::ExtractFilePath(path));
+        report.removed.push_back(AnsiToUtf8(line.path));
+        folders.insert(platform::ExtractFilePath(line.path));
     }
+    if (skipped > kMaxSkippedListed)
+        report.kept.push_back("... " + std::to_string(skipped - kMaxSkippedListed) +
+                              " more lines of " + AnsiToUtf8(inst.logFile) + " skipped");
 }
 
 void RemoveShortcuts(const Installation& inst, Report& report) {
     if (inst.groupDir.empty() || !IsFullDrivePath(inst.groupDir)) return;
-    const std::string group = platform::IncludeTrailingBackslash(Normalize(inst.groupDir));
+    const std::string group = platform::IncludeTrailingBackslash(NormalizeFullPath(inst.groupDir));
     const bool ownFolder = InsideFolder(group, inst.programsDir);
     for (const platform::FindData& f : platform::FindFiles(group + "*.lnk")) {
         if (f.attributes & platform::kAttrDirectory) continue;
         const std::string link = group + f.name;
         const auto data = platform::ReadShellLink(link);
         const bool ours = data && IsFullDrivePath(data->path) &&
-                          InsideFolder(Normalize(data->path), inst.installDir);
+                          InsideFolder(NormalizeFullPath(data->path), inst.installDir);
         if (!ours) {
             if (ownFolder) report.kept.push_back(AnsiToUtf8(link) + ": another program's shortcut");
             continue;
@@ -210,13 +203,13 @@ void RemoveRegistry(Report& report) {
 
 bool Installation::RegistrationIsOurs() const {
     return !registeredTo.empty() && IsFullDrivePath(registeredTo) &&
-           platform::AnsiSameText(platform::IncludeTrailingBackslash(Normalize(registeredTo)),
-                                  installDir);
+           platform::AnsiSameText(
+               platform::IncludeTrailingBackslash(NormalizeFullPath(registeredTo)), installDir);
 }
 
 Installation ReadInstallation(const std::string& ownDir) {
     Installation inst;
-    inst.installDir = platform::IncludeTrailingBackslash(Normalize(ownDir));
+    inst.installDir = platform::IncludeTrailingBackslash(NormalizeFullPath(ownDir));
     inst.logFile = inst.installDir + "UnInst.inf";
     inst.logExists = platform::FileExists(inst.logFile);
     inst.registeredTo = shared::ReadProductString("Tarvix", "UnInstallInfo", "InstalledTo");
@@ -224,8 +217,9 @@ Installation ReadInstallation(const std::string& ownDir) {
     const std::string programs = ReadRegistryString(
         platform::RootKey::CurrentUser,
         "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders", "Programs");
-    inst.programsDir =
-        programs.empty() ? std::string() : platform::IncludeTrailingBackslash(Normalize(programs));
+    inst.programsDir = programs.empty()
+                           ? std::string()
+                           : platform::IncludeTrailingBackslash(NormalizeFullPath(programs));
     return inst;
 }
 

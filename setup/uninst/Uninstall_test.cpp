@@ -175,6 +175,23 @@ TEST_F(UninstallTest, LogLinesPointingElsewhereNeverDelete) {
     EXPECT_FALSE(fs::exists(Host(kDir + "UnInst.inf")));
 }
 
+TEST_F(UninstallTest, DamagedLogKeepsTheReportSmall) {
+    // Every skipped line used to become a report line: a log of a few megabytes of
+    // junk made a report of millions of lines, each as long as its log line.
+    std::vector<std::string> junk(5000, "junk");
+    junk.push_back(kDir + std::string(100000, 'x') + "*");
+    junk.push_back("C:\\Windows\\win.ini");
+    Install(junk);
+    const Report report = Uninstall(ReadInstallation(kDir));
+    EXPECT_LE(report.kept.size(), 201u);
+    size_t characters = 0;
+    for (const auto& line : report.kept) characters += line.size();
+    EXPECT_LT(characters, 300000u);
+    EXPECT_TRUE(Mentions(report.kept, "4802 more lines"));
+    EXPECT_FALSE(fs::exists(Host(kDir + "Tarvix\\tarvix.exe")));
+    EXPECT_FALSE(fs::exists(Host(kDir + "UnInst.inf")));
+}
+
 TEST_F(UninstallTest, AnotherFoldersRegistrationKeepsRegistryAndGroup) {
     Install();
     shared::WriteProductString("Tarvix", "UnInstallInfo", "InstalledTo", "C:\\Elsewhere\\");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/Text.h"
 #include "solver/engine/DictFormat.h"
 
 namespace engine {
@@ -41,10 +42,27 @@ bool ParseSynonymEntry(const unsigned char* window, size_t count, size_t& cursor
 }
 
 std::string AddSynonymWord(WordLinkList& list, std::string_view word, int32_t link) {
+    RepeatMarks marks;
+    return AddSynonymWord(list, word, link, marks);
+}
+
+std::string AddSynonymWord(WordLinkList& list, std::string_view word, int32_t link,
+                           RepeatMarks& marks) {
+    // Most words come once: they never need the marks.
+    if (list.Insert(word, link)) return std::string(word);
+    std::string key = platform::AnsiUpperCase(word);
+    const auto known = marks.find(key);
     std::string text(word);
+    text.append(known == marks.end() ? 1 : known->second + 1, static_cast<char>(kRepeatMark));
     // Each '¤' makes a text the list has not seen, so this ends after at most as
-    // many tries as the list has items.
-    while (list.Add(text, link) < 0) text += static_cast<char>(kRepeatMark);
+    // many tries as the list has items. Insert, not Add: the index Add reports
+    // would sort the list after every word.
+    while (!list.Insert(text, link)) text += static_cast<char>(kRepeatMark);
+    const size_t count = text.size() - word.size();
+    if (known != marks.end())
+        known->second = count;
+    else
+        marks.emplace(std::move(key), count);
     return text;
 }
 
@@ -107,9 +125,10 @@ bool SynonymPager::BuildPage(int32_t offset, bool fresh) {
                           : (FLines.empty() ? std::string() : FLines.front()));
     lines.emplace_back();
     WordLinkList links;
+    RepeatMarks marks;
     auto add = [&](const std::string& text, int32_t synonymLink) {
         lines.push_back(synonymLink == kNoSynonymMarker ? text : text + " (s)");
-        AddSynonymWord(links, text, synonymLink);
+        AddSynonymWord(links, text, synonymLink, marks);
     };
     if (!fresh && link != kHeadLink) add(word, link);
 

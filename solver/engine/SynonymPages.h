@@ -46,6 +46,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Files.h"
@@ -76,6 +77,14 @@ bool ParseSynonymEntry(const unsigned char* window, size_t count, size_t& cursor
 // needed until the list (which refuses duplicates without regard to case) takes it.
 // Returns the text it was stored under.
 std::string AddSynonymWord(WordLinkList& list, std::string_view word, int32_t link);
+
+// The same for a run of adds to one list: marks remembers, per word (upper case),
+// how many '¤' its last copy got. Every fewer count is taken by then, and the list
+// only grows, so the next copy tries from there: n copies of a word cost n tries,
+// not n * n / 2 (a damaged page may repeat one word throughout).
+using RepeatMarks = std::unordered_map<std::string, size_t>;
+std::string AddSynonymWord(WordLinkList& list, std::string_view word, int32_t link,
+                           RepeatMarks& marks);
 
 // Sequential reading of a synonym file from an offset (ScrambledStream.h): ReadByte
 // gives false at the end of the file; a read error throws EDictionaryError.

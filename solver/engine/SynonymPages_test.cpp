@@ -246,6 +246,27 @@ TEST(SynonymPages, RepeatedSynonymsAreStoredWithTheRepeatMark) {
     EXPECT_EQ(AddSynonymWord(pager.SynonymWordLinks, "Vovse", 7), "Vovse\xA4\xA4\xA4");
 }
 
+// Copy n of a word used to try n texts, each hashed in full, and to re-sort the
+// list after every add: 5000 copies took minutes. Remembering the marks per word
+// makes each copy one try.
+TEST(SynonymPages, ManyCopiesOfOneWordEachTakeOneTry) {
+    WordLinkList list;
+    RepeatMarks marks;
+    ASSERT_EQ(AddSynonymWord(list, "MIS\xA4", 1, marks), "MIS\xA4");
+    constexpr size_t kCopies = 5000;
+    for (size_t i = 0; i < kCopies; ++i) {
+        const std::string text = AddSynonymWord(list, i % 2 ? "mis" : "MIS", 2, marks);
+        // "MIS¤" was taken first, so the second copy skips it.
+        const size_t want = i == 0 ? 0 : i + 1;
+        ASSERT_EQ(text.size(), 3 + want) << i;
+        ASSERT_EQ(text.find_first_not_of('\xA4', 3), std::string::npos) << i;
+    }
+    EXPECT_EQ(list.Count(), static_cast<int>(kCopies) + 1);
+    EXPECT_EQ(list.ObjectOf("MIS\xA4")->SynonymLink, 1);
+    // A fresh run of adds to the same list finds the free text as well.
+    EXPECT_EQ(AddSynonymWord(list, "Mis", 3).size(), 3 + kCopies + 1);
+}
+
 TEST(SynonymPages, SortShowsTheSameGroupFromTheOtherFileFromItsFirstPage) {
     mkdict::Thesaurus th;
     th.groups.push_back({"HUND", {"VOVSE", "K\xD8TER", "BASSE", "MYNDE"}});

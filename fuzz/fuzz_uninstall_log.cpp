@@ -1,0 +1,117 @@
+// The uninstaller's reading of "UnInst.inf". What matters is not only that it
+// never crashes: every line it accepts for removal must name a file strictly
+// inside the installation folder, checked here component by component, apart
+// from the reader's own normalising. Each line of the log is accounted for once,
+// in order.
+//
+// Input: a byte choosing the installation folder, then the log.
+#include <cstdint>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fuzz/FuzzInput.h"
+#include "platform/Text.h"
+#include "setup/uninst/UninstallLog.h"
+
+namespace {
+
+// The folders as the uninstaller may get them, and their components.
+struct Folder {
+    const char* given;
+    std::vector<std::string> components;  // drive first
+};
+const Folder kFolders[] = {
+    {"C:\\Program Files\\Crossword\\", {"C:", "Program Files", "Crossword"}},
+    {"c:\\program files\\crossword", {"c:", "program files", "crossword"}},
+    {"D:\\Kryds\\Ord (2003)\\.\\", {"D:", "Kryds", "Ord (2003)"}},
+    {"C:\\Programmer\\Krydsord \xC5\\", {"C:", "Programmer", "Krydsord \xC5"}},
+    {"C:\\Program Files\\Other\\..\\Crossword\\", {"C:", "Program Files", "Crossword"}},
+};
+
+std::vector<std::string_view> Split(std::string_view path) {
+    std::vector<std::string_view> parts;
+    size_t from = 0;
+    for (;;) {
+        const size_t at = path.find('\\', from);
+        parts.push_back(path.substr(from, at == std::string_view::npos ? at : at - from));
+        if (at == std::string_view::npos) return parts;
+        from = at + 1;
+    }
+}
+
+bool Same(std::string_view a, std::string_view b) {
+    return platform::AnsiUpperCase(a) == platform::AnsiUpperCase(b);
+}
+
+// path lies strictly inside the folder: its components start with the folder's,
+// at least one follows, and none of those climbs, stays, or holds a character
+// that would let the host read it as something else. A trailing backslash (an
+// empty last component) names a folder inside, which the uninstaller refuses on
+// the disk.
+bool Inside(const std::string& path, const Folder& folder) {
+    const std::vector<std::string_view> parts = Split(path);
+    const size_t n = folder.components.size();
+    if (parts.size() <= n) return false;
+    for (size_t i = 0; i < n; ++i)
+        if (!Same(parts[i], folder.components[i])) return false;
+    for (size_t i = n; i < parts.size(); ++i) {
+        const std::string_view part = parts[i];
+        if (part.empty() && i + 1 < parts.size()) return false;
+        if (part == "." || part == "..") return false;
+        for (const char c : part)
+            if (static_cast<unsigned char>(c) < 0x20 ||
+                std::string_view("/:*?\"<>|").find(c) != std::string_view::npos)
+                return false;
+    }
+    return !parts.back().empty() || parts.size() > n + 1;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::Input in(data, size);
+    const Folder& folder = kFolders[in.Byte() % std::size(kFolders)];
+    const std::string_view log = in.Rest();
+
+    // The lines the reader must report: non-empty after their line end.
+    size_t expected = 0;
+    for (size_t pos = 0; pos < log.size();) {
+        size_t end = log.find('\n', pos);
+        if (end == std::string_view::npos) end = log.size();
+        const size_t length = end - pos - (end > pos && log[end - 1] == '\r' ? 1 : 0);
+        if (length > 0) ++expected;
+        pos = end + 1;
+    }
+
+    uninst::UninstallLogReader reader(log, folder.given);
+    uninst::LogLine line;
+    std::set<std::string> accepted;
+    const char* last = log.data();
+    size_t lines = 0;
+    while (reader.Next(line)) {
+        ++lines;
+        // A line of the log, after the previous one, without its line feed.
+        if (line.text.empty() || line.text.data() < last ||
+            line.text.data() + line.text.size() > log.data() + log.size() ||
+            line.text.find('\n') != std::string_view::npos)
+            std::abort();
+        last = line.text.data() + line.text.size();
+        switch (line.verdict) {
+            case uninst::LogVerdict::Remove:
+                if (!Inside(line.path, folder)) std::abort();
+                if (!accepted.insert(platform::AnsiUpperCase(line.path)).second) std::abort();
+                break;
+            case uninst::LogVerdict::Duplicate:
+            case uninst::LogVerdict::Outside:
+                if (line.path.empty()) std::abort();
+                break;
+            case uninst::LogVerdict::NotFullPath:
+                break;
+        }
+    }
+    if (lines != expected) std::abort();
+    return 0;
+}
