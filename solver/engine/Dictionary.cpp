@@ -5,6 +5,7 @@
 
 #include "platform/Text.h"
 #include "solver/engine/IndexLoop.h"
+#include "solver/engine/RunScanner.h"
 #include "solver/engine/ScrambledStream.h"
 
 namespace engine {
@@ -135,14 +136,21 @@ void Dictionary::ClearIndex() {
     FStride = 0;
 }
 
-unsigned char* Dictionary::TakeScanBuffer(size_t bytes) {
+unsigned char* Dictionary::TakeScanBuffer(size_t& largestBlock) {
     if (FScanBufferTaken) return nullptr;
-    if (FScanBufferBytes < bytes) {
-        FScanBuffer = platform::ScratchBuffer(bytes);
-        FScanBufferBytes = bytes;
+    if (FScanBuffer == nullptr) {
+        FScanBlock = RunScanner::kLargestScratchBlock;
+        FScanBuffer =
+            static_cast<unsigned char*>(platform::ScratchAllocate(FScanBlock + RunScanner::kSlack));
+        if (FScanBuffer == nullptr) {
+            FScanBlock = RunScanner::kLargestBlock;
+            FScanHeap = platform::ScratchBuffer(FScanBlock + RunScanner::kSlack);
+            FScanBuffer = FScanHeap.Data();
+        }
     }
     FScanBufferTaken = true;
-    return FScanBuffer.Data();
+    largestBlock = FScanBlock;
+    return FScanBuffer;
 }
 
 int32_t* Dictionary::Slot(int length, int position, int letterIndex) {

@@ -101,11 +101,13 @@ class Dictionary {
     // alphabet or there is no run.
     int32_t RunOffsetOf(int length, int position, unsigned char letter) const;
 
-    // A buffer of at least bytes for a search to read its runs into, kept with the
-    // dictionary: a dictionary is searched many times, and fresh memory for each
-    // search costs more than a short search. Returns nullptr while another search
-    // holds it (a search started from inside one); ReleaseScanBuffer gives it back.
-    unsigned char* TakeScanBuffer(size_t bytes);
+    // The buffer a search reads its runs into, kept with the dictionary: a
+    // dictionary is searched many times, and fresh memory for each search costs
+    // more than a short search. It takes blocks of up to largestBlock bytes (1 MB
+    // where memory is cheap, the scratch; 64 kB otherwise) and RunScanner::kSlack
+    // more. Returns nullptr while another search holds it (a search started from
+    // inside one); ReleaseScanBuffer gives it back.
+    unsigned char* TakeScanBuffer(size_t& largestBlock);
     void ReleaseScanBuffer() { FScanBufferTaken = false; }
 
     platform::BinaryFile& WordFile() { return FWordFile; }
@@ -129,8 +131,9 @@ class Dictionary {
     uint16_t FRows[kMaxWordLength + 1][kMaxWordLength + 1] = {};
     std::vector<int32_t, platform::ScratchAllocator<int32_t>> FPool;
     int FStride = 0;
-    platform::ScratchBuffer FScanBuffer;
-    size_t FScanBufferBytes = 0;
+    unsigned char* FScanBuffer = nullptr;  // in the scratch, or FScanHeap's
+    platform::ScratchBuffer FScanHeap;
+    size_t FScanBlock = 0;
     bool FScanBufferTaken = false;
     platform::BinaryFile FWordFile, FSynonymFile1, FSynonymFile2;
 };

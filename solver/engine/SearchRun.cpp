@@ -140,18 +140,12 @@ SearchOutcome ExecuteSearch(Dictionary& dictionary, const PreparedSearch& search
     std::string text;  // reused: listing every word allocates nothing per word
     bool hasSynonyms = false;
     int32_t link = 0;
-    // One read buffer for the runs of every length: a large one where memory is
-    // cheap (the scratch), else the dictionary's own, kept from search to search.
-    size_t largestBlock = RunScanner::kLargestScratchBlock;
-    unsigned char* readBuffer =
-        static_cast<unsigned char*>(platform::ScratchAllocate(largestBlock + RunScanner::kSlack));
+    // One read buffer for the runs of every length: the dictionary's, or, for a
+    // search started inside another, one of its own.
+    size_t largestBlock = RunScanner::kLargestBlock;
+    unsigned char* readBuffer = dictionary.TakeScanBuffer(largestBlock);
+    const bool dictionaryBuffer = readBuffer != nullptr;
     platform::ScratchBuffer ownBuffer;
-    bool dictionaryBuffer = false;
-    if (readBuffer == nullptr) {
-        largestBlock = RunScanner::kLargestBlock;
-        readBuffer = dictionary.TakeScanBuffer(largestBlock + RunScanner::kSlack);
-        dictionaryBuffer = readBuffer != nullptr;
-    }
     if (readBuffer == nullptr) {
         ownBuffer = platform::ScratchBuffer(largestBlock + RunScanner::kSlack);
         readBuffer = ownBuffer.Data();
