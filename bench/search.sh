@@ -3,13 +3,13 @@
 #
 # Builds (or reuses) the English and the German normal dictionary with mkdict from
 # the system word lists and thesauri, as scripts/build-dictionaries does, then for
-# each mask times whole processes, in alternating batches:
+# each mask times whole processes, taking turns (bench_spawn):
 #   /bin/true                         (an empty process: what starting one costs)
 #   tarvix-search -n 0 MASK           (the dictionary, through its index)
 #   grep -E -x REGEX plain-list       (the same words as a plain list, '?' -> '.', '*' -> '.*')
 # Output goes to a file: grep stops at its first match when writing to /dev/null.
 # Per mask it prints the median time per process of each, by the wall clock and
-# by CPU time (user + sys), and two ratios:
+# by the CPU time the kernel accounted to it (user + sys), and two ratios:
 #   whole    tarvix-search / grep
 #   work     (tarvix-search - true) / (grep - true): the work above an empty process
 # The machine is shared and noisy: only ratios measured in the same run mean
@@ -21,7 +21,7 @@
 #
 #   bench/search.sh                 BUILD_DIR (default build-bench) and WORK_DIR
 #                                   (default $TMPDIR/zemble-bench-search) may be set;
-#                                   REPS batches (default 15) of BATCH runs (default 5)
+#                                   REPS x BATCH runs of each command (default 15 x 5)
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD_DIR=${BUILD_DIR:-$ROOT/build-bench}
@@ -31,9 +31,10 @@ BATCH=${BATCH:-5}
 MASKS=('A?G*' '*ING' '?A??' 'S*X*' '????' '*Q*J*X*' '*')
 
 cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZEMBLE_WITH_QT=OFF >/dev/null
-cmake --build "$BUILD_DIR" --target tarvix-search mkdict bench_search -j 2 >/dev/null
+cmake --build "$BUILD_DIR" --target tarvix-search mkdict bench_search bench_spawn -j 2 >/dev/null
 SEARCH=$BUILD_DIR/bin/tarvix-search
 MKDICT=$BUILD_DIR/bin/mkdict
+SPAWN=$BUILD_DIR/bench/bench_spawn
 
 mkdir -p "$WORK_DIR"
 export ZEMBLE_PREFIX=$WORK_DIR/prefix   # touch no one's home
@@ -62,32 +63,6 @@ build_dictionary() {
     --base "$base" --syn1 "$syn1" --syn2 "$syn2" --plain-list "$out/plain.txt" >/dev/null
 }
 
-now_ns() { date +%s%N; }
-
-# Children's CPU seconds so far (user + sys), from the shell's own accounting.
-# (times must run in this shell, not in a pipe's subshell, to see our children.)
-children_cpu() {
-  times >"$WORK_DIR/times.txt"
-  awk 'NR == 2 { for (i = 1; i <= 2; i++) { split($i, p, "m"); sub("s", "", p[2]); s += p[1] * 60 + p[2] } print s }' \
-    "$WORK_DIR/times.txt"
-}
-
-# Runs "$@" BATCH times, output to a file; prints the wall and CPU milliseconds per run.
-time_batch() {
-  local start end cpu0 cpu1
-  children_cpu >"$WORK_DIR/cpu0.txt"
-  start=$(now_ns)
-  for ((i = 0; i < BATCH; i++)); do "$@" >"$WORK_DIR/out.txt" 2>/dev/null || true; done
-  end=$(now_ns)
-  children_cpu >"$WORK_DIR/cpu1.txt"
-  cpu0=$(<"$WORK_DIR/cpu0.txt")
-  cpu1=$(<"$WORK_DIR/cpu1.txt")
-  awk -v w="$((end - start))" -v c0="$cpu0" -v c1="$cpu1" -v b="$BATCH" \
-    'BEGIN { printf "%.4f %.4f\n", w / 1e6 / b, (c1 - c0) * 1000 / b }'
-}
-
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-
 to_regex() { local m=$1; m=${m//\?/.}; m=${m//\*/.*}; printf '%s' "$m"; }
 
 printf '%-8s %-8s %7s %7s | %-32s | %-32s\n' "" "" "" "" "wall ms: true ours grep" "cpu ms: true ours grep"
@@ -101,17 +76,11 @@ for entry in "${DICTS[@]}"; do
     regex=$(to_regex "$mask")
     found=$( ("$SEARCH" -d "$number" --dir "$dir" -n 0 "$mask" 2>/dev/null || true) | wc -l)
     expected=$( (grep -E -x -e "$regex" "$dir/plain.txt" || true) | wc -l)
-    : >"$WORK_DIR/e.txt"
-    : >"$WORK_DIR/t.txt"
-    : >"$WORK_DIR/g.txt"
-    for ((r = 0; r < REPS; r++)); do
-      time_batch /bin/true >>"$WORK_DIR/e.txt"
-      time_batch "$SEARCH" -d "$number" --dir "$dir" -n 0 "$mask" >>"$WORK_DIR/t.txt"
-      time_batch grep -E -x -e "$regex" "$dir/plain.txt" >>"$WORK_DIR/g.txt"
-    done
-    ew=$(cut -d' ' -f1 "$WORK_DIR/e.txt" | median); ec=$(cut -d' ' -f2 "$WORK_DIR/e.txt" | median)
-    tw=$(cut -d' ' -f1 "$WORK_DIR/t.txt" | median); tc=$(cut -d' ' -f2 "$WORK_DIR/t.txt" | median)
-    gw=$(cut -d' ' -f1 "$WORK_DIR/g.txt" | median); gc=$(cut -d' ' -f2 "$WORK_DIR/g.txt" | median)
+    # One row per command: median wall and CPU milliseconds per process.
+    "$SPAWN" "$WORK_DIR/out.txt" "$((REPS * BATCH))" -- /bin/true \
+      -- "$SEARCH" -d "$number" --dir "$dir" -n 0 "$mask" \
+      -- grep -E -x -e "$regex" "$dir/plain.txt" >"$WORK_DIR/times.txt"
+    { read -r ew ec; read -r tw tc; read -r gw gc; } <"$WORK_DIR/times.txt"
     awk -v n="$name" -v m="$mask" -v f="$found" -v e="$expected" \
       -v ew="$ew" -v tw="$tw" -v gw="$gw" -v ec="$ec" -v tc="$tc" -v gc="$gc" '
       function ratio(a, b) { return b > 0 ? a / b : 0 }

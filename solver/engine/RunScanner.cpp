@@ -123,6 +123,13 @@ int64_t RunBytes(const Dictionary& d, int length, int position, int letterIndex)
     return end > start ? end - start : 0;
 }
 
+// Whether the letters of the record at q hold each of the filter's other letters.
+bool HoldsOthers(const unsigned char* q, size_t length, const RecordFilter& f) {
+    for (int i = 0; i < f.otherCount; ++i)
+        if (!std::memchr(q, f.others[static_cast<size_t>(i)], length)) return false;
+    return true;
+}
+
 int64_t WordsHolding(const Dictionary& d, int length, unsigned char letter) {
     const int index = d.Letters().LetterIndex(letter);
     // A character outside the alphabet (the blank of a word in several parts) has
@@ -180,38 +187,46 @@ RecordFilter MakeRecordFilter(const PreparedSearch& search, const Dictionary& di
     if (lastStar >= 0)
         for (int i = lastStar + 1; i < n; ++i) fix(length - (n - i), mask[static_cast<size_t>(i)]);
     int64_t fewest = 0;
+    std::array<bool, 256> required{};
     for (int i = prefix + 1; i < lastStar; ++i) {
-        const char c = mask[static_cast<size_t>(i)];
-        if (!IsLiteral(c)) continue;
-        const int64_t words = WordsHolding(dictionary, length, static_cast<unsigned char>(c));
+        const auto c = static_cast<unsigned char>(mask[static_cast<size_t>(i)]);
+        if (!IsLiteral(static_cast<char>(c)) || required[c]) continue;
+        required[c] = true;
+        const int64_t words = WordsHolding(dictionary, length, c);
         if (f.anywhere < 0 || words < fewest) {
-            f.anywhere = static_cast<unsigned char>(c) ^ kScrambleMask;
+            f.anywhere = c ^ kScrambleMask;
             fewest = words;
         }
     }
+    for (int c = 0; c < 256; ++c)
+        if (required[static_cast<size_t>(c)] && (c ^ kScrambleMask) != f.anywhere)
+            f.others[static_cast<size_t>(f.otherCount++)] =
+                static_cast<unsigned char>(c ^ kScrambleMask);
 
     const int size = length + 1 + kLinkSize;
-    // Block k of a stretch of W-byte blocks starts (W k) mod size bytes into a
-    // record; the masks repeat after size / gcd(W, size) blocks. Counted, not
-    // divided: this runs for every length of every search.
-    auto masks = [&](int width, auto* care, auto* zero, auto* key, auto* letters) {
-        using Mask = std::remove_reference_t<decltype(*care)>;
+    // Each mask follows the record's layout, repeated: its bits for a stretch of
+    // 128 bytes from a record's start hold every block's, which starts (W k) mod
+    // size bytes into a record (less than 35) and is at most 64 bytes wide. The
+    // masks repeat after size / gcd(W, size) blocks.
+    __extension__ typedef unsigned __int128 Line;
+    Line care = 0, letters = 0, zero = 0, key = 0;
+    for (int place = 0, j = 0; j < 128; ++j) {
+        const Line bit = Line{1} << j;
+        if (place <= length) care |= bit;
+        if (place < length) letters |= bit;
+        if (place == length) zero |= bit;
+        if (place == f.keyOffset) key |= bit;
+        if (++place == size) place = 0;
+    }
+    auto masks = [&](int width, auto* careOut, auto* zeroOut, auto* keyOut, auto* lettersOut) {
+        using Mask = std::remove_reference_t<decltype(*careOut)>;
         const int blocks = size / std::gcd(width, size);
-        int place = 0;
-        for (int k = 0; k < blocks; ++k) {
-            Mask c = 0, z = 0, y = 0, l = 0;
-            for (int j = 0; j < width; ++j) {
-                const Mask bit = Mask{1} << j;
-                if (place <= length) c |= bit;
-                if (place < length) l |= bit;
-                if (place == length) z |= bit;
-                if (place == f.keyOffset) y |= bit;
-                if (++place == size) place = 0;
-            }
-            care[k] = c;
-            zero[k] = z;
-            key[k] = y;
-            if (letters) letters[k] = l;
+        for (int k = 0, start = 0; k < blocks; ++k) {
+            careOut[k] = static_cast<Mask>(care >> start);
+            zeroOut[k] = static_cast<Mask>(zero >> start);
+            keyOut[k] = static_cast<Mask>(key >> start);
+            if (lettersOut) lettersOut[k] = static_cast<Mask>(letters >> start);
+            start = (start + width) % size;
         }
         return blocks;
     };
@@ -361,7 +376,7 @@ int64_t RunScanner::SkipToLetter(const RecordFilter& f) {
                 for (int i = 0; i < f.fixedCount && fixedOk; ++i)
                     fixedOk = q[f.fixedOffset[static_cast<size_t>(i)]] ==
                               f.fixedByte[static_cast<size_t>(i)];
-                if (fixedOk && std::memchr(q, letter, length)) {
+                if (fixedOk && std::memchr(q, letter, length) && HoldsOthers(q, length, f)) {
                     stop = true;  // one that may match
                     break;
                 }
@@ -423,7 +438,9 @@ int64_t RunScanner::Skip(const RecordFilter& f) {
                 const size_t at = static_cast<size_t>(static_cast<const unsigned char*>(hit) - p);
                 r = at / size;
                 // A hit in the zero byte or the link is no letter of the word.
-                if (at % size < length && fixedOk(p + r * size)) break;
+                if (at % size < length && fixedOk(p + r * size) &&
+                    HoldsOthers(p + r * size, length, f))
+                    break;
                 ++r;
             }
         } else {

@@ -41,6 +41,10 @@ struct RecordFilter {
     std::array<unsigned char, kMaxWordLength> fixedOffset{};
     std::array<unsigned char, kMaxWordLength> fixedByte{};
     int anywhere = -1;  // a letter some place of the word must hold; -1: none
+    // The mask's other letters between its first and last '*': a record that the
+    // scan stops at for `anywhere` must hold each of them too.
+    int otherCount = 0;
+    std::array<unsigned char, kMaxWordLength> others{};
 
     // For the k-th 16-byte block of a stretch of records (k modulo blocks): the bits
     // of its bytes that are letters or the zero byte, those of the zero byte, and
@@ -61,7 +65,7 @@ struct RecordFilter {
 // (keyIndexPosition 0: no key), the letters from the mask's literal characters
 // before the first and after the last '*' (at fixed places) and, of those between
 // the first and the last '*', the one that the index says fewest words of this
-// length hold. Not Active when the mask names no letter.
+// length hold (the others as `others`). Not Active when the mask names no letter.
 RecordFilter MakeRecordFilter(const PreparedSearch& search, const Dictionary& dictionary,
                               int length, int keyIndexPosition, unsigned char keyLetter);
 
