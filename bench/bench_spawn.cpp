@@ -3,7 +3,7 @@
 //   bench_spawn OUT RUNS -- COMMAND... [-- COMMAND...]...
 //
 // Starts the commands in turn (first, second, ..., first again) RUNS times each,
-// with standard output truncated into OUT and standard error thrown away, and
+// with standard output into a new file OUT and standard error thrown away, and
 // prints one line per command: the median wall milliseconds from start to reaped
 // exit, and the median CPU milliseconds (user + system) that the kernel accounted
 // to the process. Taking turns spreads the machine's drifts over every command
@@ -55,9 +55,13 @@ struct Command {
 
 // Runs one command to its end; false when it could not be started or was killed.
 bool RunOnce(Command& command, const char* out) {
+    // The previous output goes before the clock starts: truncating it in the child
+    // would charge one command for freeing another's output (and ext4 starts
+    // writing back a file that was truncated, at its close).
+    unlink(out);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 1, out, O_WRONLY | O_CREAT | O_EXCL, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     const double start = Now();
     pid_t pid = 0;
