@@ -84,7 +84,7 @@ uint32_t WordLinkList::Lookup(std::string_view word) const {
     const uint32_t hash = HashUpper(word);
     // Most words looked up are not there: the small filter, which stays in the
     // cache, says so without a probe of the table, which does not.
-    if (!(FFilter[(hash >> 6) & (kFilterWords - 1)] >> (hash & 63) & 1)) return kNone;
+    if (!(FFilter[(hash >> 6) & (FFilter.size() - 1)] >> (hash & 63) & 1)) return kNone;
     const size_t mask = FSlots.size() - 1;
     // The slot holds the hash beside the entry number: a probe reads an entry only
     // when the hashes agree, so a word that is not there costs no entry reads.
@@ -99,8 +99,7 @@ uint32_t WordLinkList::Lookup(std::string_view word) const {
 }
 
 void WordLinkList::Place(uint32_t hash, uint32_t n) {
-    if (FFilter.empty()) FFilter.assign(kFilterWords, 0);
-    FFilter[(hash >> 6) & (kFilterWords - 1)] |= uint64_t{1} << (hash & 63);
+    FFilter[(hash >> 6) & (FFilter.size() - 1)] |= uint64_t{1} << (hash & 63);
     const size_t mask = FSlots.size() - 1;
     size_t i = hash & mask;
     while (FSlots[i] != 0) i = (i + 1) & mask;
@@ -110,6 +109,8 @@ void WordLinkList::Place(uint32_t hash, uint32_t n) {
 void WordLinkList::Rehash(size_t capacity) {
     std::vector<uint64_t> old(capacity, 0);
     old.swap(FSlots);
+    // Both are powers of two: the filter's place is the hash masked.
+    FFilter.assign(std::min(kFilterWords, capacity / 4), 0);
     for (const uint64_t slot : old)
         if (slot != 0) Place(static_cast<uint32_t>(slot >> 32), static_cast<uint32_t>(slot) - 1);
 }
@@ -118,10 +119,12 @@ uint32_t WordLinkList::Append(std::string_view word, int32_t synonymLink) {
     const auto& upper = UpperTable();
     const bool ownWord = !SameUpper(word, word);  // not in upper case already
     const size_t need = word.size() * (ownWord ? 2 : 1);
-    if (FText.empty() || FTextUsed + need > kTextBlock) {
+    // An offset must fit its 16 bits, also for an empty word after a full block.
+    if (FText.empty() || FTextUsed + need > FTextCapacity || FTextUsed > 0xFFFF) {
         // A text longer than a block (only a damaged synonym file has one) gets a
         // block of its own.
-        FText.emplace_back(new char[std::max(need, kTextBlock)]);  // not cleared: written as used
+        FTextCapacity = std::max(need, FText.empty() ? kFirstTextBlock : kTextBlock);
+        FText.emplace_back(new char[FTextCapacity]);  // not cleared: written as used
         FTextUsed = 0;
     }
     char* p = FText.back().get() + FTextUsed;
@@ -131,7 +134,7 @@ uint32_t WordLinkList::Append(std::string_view word, int32_t synonymLink) {
     const uint32_t n = static_cast<uint32_t>(FItems.size());
     FItems.push_back({static_cast<uint32_t>((FText.size() - 1) << 16 | FTextUsed),
                       static_cast<uint32_t>(word.size()), ownWord, TStrObj{synonymLink}});
-    FTextUsed = std::min(FTextUsed + need, kTextBlock);
+    FTextUsed = std::min(FTextUsed + need, FTextCapacity);
     // At most three quarters full: probes stay short, and the table small.
     if (FItems.size() * 4 > FSlots.size() * 3) Rehash(std::max<size_t>(64, FSlots.size() * 2));
     Place(HashUpper(word), n);

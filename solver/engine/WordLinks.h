@@ -71,6 +71,8 @@ class WordLinkList {
   private:
     static constexpr uint32_t kNone = 0xFFFFFFFFu;
     static constexpr size_t kTextBlock = 64 * 1024;
+    // A synonym page's list holds a few hundred words: its first block is small.
+    static constexpr size_t kFirstTextBlock = 4 * 1024;
     struct Entry {
         uint32_t text;  // FText block << 16 | offset: the key, then the word if it differs
         uint32_t length;
@@ -91,9 +93,12 @@ class WordLinkList {
     std::deque<Entry> FItems;
     std::vector<std::unique_ptr<char[]>> FText;  // blocks of kTextBlock bytes
     size_t FTextUsed = 0;                        // bytes used in the last block
+    size_t FTextCapacity = 0;                    // and its size
     // Open addressing, a power of two: hash << 32 | entry number + 1; 0 is empty.
     std::vector<uint64_t> FSlots;
-    // One bit per hash value modulo 2^18, set for every word in the list.
+    // One bit per hash value modulo the filter's bits, set for every word in the
+    // list: 16 bits per slot of the table, up to 2^18 bits (32 kB, which stays in
+    // the cache), so a small list clears and keeps a small filter.
     static constexpr size_t kFilterWords = 4096;
     std::vector<uint64_t> FFilter;
     // Entry numbers in key order; entries added since the last sort are missing.

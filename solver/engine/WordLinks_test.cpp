@@ -97,6 +97,35 @@ TEST(WordLinkList, BulkAndSingleAddsAgreeWithASortedMap) {
     }
 }
 
+// Enough words to fill the small first text block and a large one to the byte
+// (eight letters each), then an empty word, then words that no longer fit a
+// small table's filter: each is found and keeps its place.
+TEST(WordLinkList, WordsAcrossTextBlocksAndFilterSizes) {
+    WordLinkList links;
+    std::vector<std::string> words;
+    auto word = [](int i, bool lower) {
+        std::string w(8, 'A');
+        for (int j = 7; j >= 0; --j, i /= 26) w[static_cast<size_t>(j)] = static_cast<char>('A' + i % 26);
+        if (lower) w[0] = static_cast<char>(w[0] + 32);
+        return w;
+    };
+    for (int i = 0; i < 512 + 8192; ++i) words.push_back(word(i, false));
+    words.emplace_back();
+    for (int i = 512 + 8192; i < 60000; ++i) words.push_back(word(i, i % 3 == 0));
+    for (size_t i = 0; i < words.size(); ++i)
+        ASSERT_TRUE(links.Insert(words[i], static_cast<int32_t>(i))) << i;
+    ASSERT_EQ(links.Count(), static_cast<int>(words.size()));
+    for (size_t i = 0; i < words.size(); i += 7) {
+        ASSERT_NE(links.ObjectOf(words[i]), nullptr) << i;
+        EXPECT_EQ(links.ObjectOf(words[i])->SynonymLink, static_cast<int32_t>(i));
+        EXPECT_FALSE(links.Insert(platform::AnsiUpperCase(words[i]), -1)) << i;
+    }
+    EXPECT_EQ(links.Strings(0), "");
+    EXPECT_EQ(links.Strings(1), "AAAAAAAA");
+    EXPECT_EQ(links.Strings(links.Count() - 1), words.back());
+    EXPECT_FALSE(links.Contains("ZZZZZZZZ"));
+}
+
 TEST(ResultTabs, RingOfSeven) {
     engine::ResultTabs tabs;
     std::vector<int> chosen;
