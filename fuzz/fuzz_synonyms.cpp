@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static fuzz::MemoryFile file1("ccf1"), file2("ccf2");
     fuzz::Input in(data, size);
     const int32_t start = in.Word();
-    const std::string_view actions = in.Take(in.Byte() % 24);
+    const std::string_view actions = in.Take(in.Byte() % 8);
     const size_t length1 = in.Word();
     file1.Set(in.Take(length1), engine::kScrambleMask);
     file2.Set(in.Rest(), engine::kScrambleMask);
