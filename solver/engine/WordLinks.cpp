@@ -80,8 +80,11 @@ std::string_view WordLinkList::Word(const Entry& e) const {
 }
 
 uint32_t WordLinkList::Lookup(std::string_view word) const {
+    return FSlots.empty() ? kNone : Lookup(word, HashUpper(word));
+}
+
+uint32_t WordLinkList::Lookup(std::string_view word, uint32_t hash) const {
     if (FSlots.empty()) return kNone;
-    const uint32_t hash = HashUpper(word);
     // Most words looked up are not there: the small filter, which stays in the
     // cache, says so without a probe of the table, which does not.
     if (!(FFilter[(hash >> 6) & (FFilter.size() - 1)] >> (hash & 63) & 1)) return kNone;
@@ -115,7 +118,7 @@ void WordLinkList::Rehash(size_t capacity) {
         if (slot != 0) Place(static_cast<uint32_t>(slot >> 32), static_cast<uint32_t>(slot) - 1);
 }
 
-uint32_t WordLinkList::Append(std::string_view word, int32_t synonymLink) {
+uint32_t WordLinkList::Append(std::string_view word, int32_t synonymLink, uint32_t hash) {
     const auto& upper = UpperTable();
     const bool ownWord = !SameUpper(word, word);  // not in upper case already
     const size_t need = word.size() * (ownWord ? 2 : 1);
@@ -137,7 +140,7 @@ uint32_t WordLinkList::Append(std::string_view word, int32_t synonymLink) {
     FTextUsed = std::min(FTextUsed + need, FTextCapacity);
     // At most three quarters full: probes stay short, and the table small.
     if (FItems.size() * 4 > FSlots.size() * 3) Rehash(std::max<size_t>(64, FSlots.size() * 2));
-    Place(HashUpper(word), n);
+    Place(hash, n);
     return n;
 }
 
@@ -181,14 +184,16 @@ int WordLinkList::IndexOf(std::string_view word) const {
 }
 
 bool WordLinkList::Insert(std::string_view word, int32_t synonymLink) {
-    if (Contains(word)) return false;
-    Append(word, synonymLink);
+    const uint32_t hash = HashUpper(word);
+    if (Lookup(word, hash) != kNone) return false;
+    Append(word, synonymLink, hash);
     return true;
 }
 
 int WordLinkList::Add(std::string_view word, std::unique_ptr<TStrObj> object) {
-    if (Contains(word)) return -1;
-    Append(word, object ? object->SynonymLink : 0);
+    const uint32_t hash = HashUpper(word);
+    if (Lookup(word, hash) != kNone) return -1;
+    Append(word, object ? object->SynonymLink : 0, hash);
     int index;
     Find(word, index);
     return index;

@@ -83,7 +83,9 @@ class WordLinkList {
     std::string_view Key(const Entry& e) const;
     std::string_view Word(const Entry& e) const;
     uint32_t Lookup(std::string_view word) const;  // entry number, or kNone
-    uint32_t Append(std::string_view word, int32_t synonymLink);
+    // The same with the word's hash, which an insert computes once for both.
+    uint32_t Lookup(std::string_view word, uint32_t hash) const;
+    uint32_t Append(std::string_view word, int32_t synonymLink, uint32_t hash);
     void Place(uint32_t hash, uint32_t n);
     void Rehash(size_t capacity);
     const Entry& Item(int index) const;
