@@ -198,7 +198,9 @@ RecordFilter MakeRecordFilter(const PreparedSearch& search, const Dictionary& di
             fewest = words;
         }
     }
-    for (int c = 0; c < 256; ++c)
+    // A search only builds filters for lengths the mask's letters fit, so there are
+    // never more than the array holds; fewer letters still pass every match.
+    for (int c = 0; c < 256 && f.otherCount < static_cast<int>(f.others.size()); ++c)
         if (required[static_cast<size_t>(c)] && (c ^ kScrambleMask) != f.anywhere)
             f.others[static_cast<size_t>(f.otherCount++)] =
                 static_cast<unsigned char>(c ^ kScrambleMask);
