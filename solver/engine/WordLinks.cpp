@@ -191,9 +191,7 @@ bool WordLinkList::Insert(std::string_view word, int32_t synonymLink) {
 }
 
 int WordLinkList::Add(std::string_view word, std::unique_ptr<TStrObj> object) {
-    const uint32_t hash = HashUpper(word);
-    if (Lookup(word, hash) != kNone) return -1;
-    Append(word, object ? object->SynonymLink : 0, hash);
+    if (!Insert(word, object ? object->SynonymLink : 0)) return -1;
     int index;
     Find(word, index);
     return index;
