@@ -149,6 +149,10 @@ void TfrmMain::TopButtonClickFrom(QObject* sender) {
     if (!button) return;
     FSynonymPager->ForgetGroup();
     RenderSynonyms(false);
+    if (AnagramMode) {
+        RunAnagramSearch(true);
+        return;
+    }
     QWidget* panel = button->parentWidget();
     if (!panel) return;
     QLineEdit* edit = panel->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
@@ -167,11 +171,8 @@ void TfrmMain::RunSearch(bool beep, const std::string& mask, const engine::Lette
     if (FSearching) return;
     FSearching = true;
     FAbortSearch = false;
-    platform::Dialogs& dialogs = platform::CurrentDialogs();
-    const int language = shared::GetMainLanguage();
-
-    dialogs.SetScreenCursor(platform::CursorShape::Hourglass);
-    mmo2EscText->appendPlainText(AnsiToQString(engine::EscapeHint(language)));
+    platform::CurrentDialogs().SetScreenCursor(platform::CursorShape::Hourglass);
+    mmo2EscText->setPlainText(AnsiToQString(engine::EscapeHint(shared::GetMainLanguage())));
 
     const engine::PreparedSearch prepared = engine::PrepareSearch(mask, sets, AdvancedMode);
 
@@ -186,23 +187,10 @@ void TfrmMain::RunSearch(bool beep, const std::string& mask, const engine::Lette
     }
 
     setCursor(Qt::WaitCursor);
+    const int tab = OpenResultTab(AnsiToQString(prepared.mask));
+    FTabQuestions[static_cast<size_t>(tab)].reset();
 
-    engine::ResultTabs ring;
-    ring.TabsInUse = TabsInUse;
-    ring.CurrentTab = CurrentTab;
-    const engine::ResultTabs::Choice choice = ring.ChooseTab(PageControl1->tabText(0).isEmpty());
-    TabsInUse = ring.TabsInUse;
-    CurrentTab = ring.CurrentTab;
-    FChangingPage = true;
-    if (choice.opened) PageControl1->setTabVisible(choice.tab, true);
-    SetTabCaption(choice.tab, AnsiToQString(prepared.mask));
-    PageControl1->setCurrentIndex(choice.tab);
-    FChangingPage = false;
-
-    TabWordLinks[static_cast<size_t>(choice.tab)].Clear();
-
-    QWidget* sheet = TabSheets[static_cast<size_t>(choice.tab)];
-    const TabControls target = FindTabControls(sheet);
+    const TabControls target = FindTabControls(TabSheets[static_cast<size_t>(tab)]);
     TopPanelResize();
     if (target.Button) target.Button->update();
     if (target.Edit) {
@@ -215,7 +203,31 @@ void TfrmMain::RunSearch(bool beep, const std::string& mask, const engine::Lette
         target.Row->Repaint();
     }
 
-    QPlainTextEdit* memo = FindTabMemo(sheet);
+    RunInTab(beep, tab,
+             [&](const engine::SearchOptions& options, engine::WordLinkList& links,
+                 engine::SearchSink& sink) {
+                 return engine::ExecuteSearch(*FDictionary, prepared, options, links, sink);
+             });
+}
+
+int TfrmMain::OpenResultTab(const QString& caption) {
+    engine::ResultTabs ring;
+    ring.TabsInUse = TabsInUse;
+    ring.CurrentTab = CurrentTab;
+    const engine::ResultTabs::Choice choice = ring.ChooseTab(PageControl1->tabText(0).isEmpty());
+    TabsInUse = ring.TabsInUse;
+    CurrentTab = ring.CurrentTab;
+    FChangingPage = true;
+    if (choice.opened) PageControl1->setTabVisible(choice.tab, true);
+    SetTabCaption(choice.tab, caption);
+    PageControl1->setCurrentIndex(choice.tab);
+    FChangingPage = false;
+    TabWordLinks[static_cast<size_t>(choice.tab)].Clear();
+    return choice.tab;
+}
+
+engine::SearchOutcome TfrmMain::RunInTab(bool beep, int tab, const SearchExecutor& execute) {
+    QPlainTextEdit* memo = FindTabMemo(TabSheets[static_cast<size_t>(tab)]);
     std::array<int, 256> advance{};
     {
         const QFontMetrics fm(FResultFont);
@@ -226,6 +238,7 @@ void TfrmMain::RunSearch(bool beep, const std::string& mask, const engine::Lette
         // align the columns after the padding.
         advance['\t'] = advance[' '];
     }
+    const int language = shared::GetMainLanguage();
     engine::SearchOptions options;
     options.wordLimit = WordLimit;
     options.synonymsOn = sbSynonyms->isChecked();
@@ -242,13 +255,14 @@ void TfrmMain::RunSearch(bool beep, const std::string& mask, const engine::Lette
                      QStringToAnsi(TextAborted)};
     options.internalErrorText = engine::InternalErrorText(language);
 
+    platform::Dialogs& dialogs = platform::CurrentDialogs();
+    engine::SearchOutcome outcome;
     std::string failure;
     {
         MemoSink sink(*this, memo);
         SearchRunFilter filter(FAbortSearch);
         try {
-            engine::ExecuteSearch(*FDictionary, prepared, options,
-                                  TabWordLinks[static_cast<size_t>(choice.tab)], sink);
+            outcome = execute(options, TabWordLinks[static_cast<size_t>(tab)], sink);
         } catch (const std::exception& error) {
             failure = error.what();
         }
@@ -266,4 +280,5 @@ void TfrmMain::RunSearch(bool beep, const std::string& mask, const engine::Lette
     }
     FSearching = false;
     if (!failure.empty()) ShowLoadError(failure);
+    return outcome;
 }
