@@ -63,8 +63,8 @@ AnagramTexts AnagramTextsFor(int language) {
                     "&Kendte bogstaver:",
                     "O&rdlængder:",
                     "Brug &nogle bogstaver",
-                    "f.eks. ?E?P??",
-                    "f.eks. 4,5",
+                    "fx ?E?P??",
+                    "fx 4,5",
                     "Bogstaverne der skal byttes om; ? står for et vilkårligt bogstav, mellemrum "
                     "og bindestreger springes over",
                     "Bogstaver du allerede kender på deres pladser, ? for de andre, f.eks. "
@@ -417,7 +417,8 @@ void TfrmMain::RunAnagramSearch(bool beep) {
         [&](const engine::SearchOptions& options, engine::WordLinkList& links,
             engine::SearchSink& sink) {
             return engine::ExecuteAnagramSearch(AnagramIndex(), query, options, links, sink);
-        });
+        },
+        RunDisplay::LastingOnly);
 
     const bool answers = query.kind == engine::AnagramKind::Phrase;
     QString count;

@@ -75,8 +75,10 @@ bool SearchRunFilter::eventFilter(QObject* watched, QEvent* event) {
 // scan itself.
 class TfrmMain::MemoSink : public engine::SearchSink {
   public:
-    MemoSink(TfrmMain& form, QPlainTextEdit* memo) : FForm(form), FMemo(memo) {
+    MemoSink(TfrmMain& form, QPlainTextEdit* memo, RunDisplay display)
+        : FForm(form), FMemo(memo), FEveryStep(display == RunDisplay::EveryStep) {
         FPollClock.start();
+        FRunClock.start();
     }
 
     void ClearLines() override {
@@ -84,7 +86,7 @@ class TfrmMain::MemoSink : public engine::SearchSink {
         FDirty = false;
         if (FMemo) {
             FMemo->clear();
-            FMemo->repaint();
+            if (FEveryStep) FMemo->repaint();
         }
     }
     void AddLine(const std::string& line) override {
@@ -102,6 +104,7 @@ class TfrmMain::MemoSink : public engine::SearchSink {
         FDirty = true;
     }
     void SetProgress(int position) override {
+        if (!FEveryStep && FRunClock.elapsed() < kPollIntervalMs) return;
         if (FForm.ProgressBar1->value() != position) FForm.ProgressBar1->setValue(position);
     }
     bool AbortRequested() override {
@@ -136,10 +139,12 @@ class TfrmMain::MemoSink : public engine::SearchSink {
   private:
     TfrmMain& FForm;
     QPlainTextEdit* FMemo;
+    bool FEveryStep;
     std::vector<std::string> FLines;
     bool FDirty = false;
     int FCalls = 0;
     QElapsedTimer FPollClock;
+    QElapsedTimer FRunClock;
 };
 
 void TfrmMain::TopButtonClick() { TopButtonClickFrom(sender()); }
@@ -226,7 +231,8 @@ int TfrmMain::OpenResultTab(const QString& caption) {
     return choice.tab;
 }
 
-engine::SearchOutcome TfrmMain::RunInTab(bool beep, int tab, const SearchExecutor& execute) {
+engine::SearchOutcome TfrmMain::RunInTab(bool beep, int tab, const SearchExecutor& execute,
+                                         RunDisplay display) {
     QPlainTextEdit* memo = FindTabMemo(TabSheets[static_cast<size_t>(tab)]);
     std::array<int, 256> advance{};
     {
@@ -259,7 +265,7 @@ engine::SearchOutcome TfrmMain::RunInTab(bool beep, int tab, const SearchExecuto
     engine::SearchOutcome outcome;
     std::string failure;
     {
-        MemoSink sink(*this, memo);
+        MemoSink sink(*this, memo, display);
         SearchRunFilter filter(FAbortSearch);
         try {
             outcome = execute(options, TabWordLinks[static_cast<size_t>(tab)], sink);

@@ -412,9 +412,16 @@ class TfrmMain : public QMainWindow {
     // The end of a run into tab: the columns measured in the result font, the
     // search executed into the tab's memo with Escape watched, then the pause, the
     // cursors, the beep and the progress bar back at rest.
+    //   EveryStep    the emptied memo is painted and the bar follows every report
+    //                of progress (the mask search, as it was designed)
+    //   LastingOnly  the emptied memo and the bar are left alone until the run has
+    //                lasted a poll interval: an anagram search is over in well under
+    //                a millisecond, and painting the bar full costs more than that
+    enum class RunDisplay { EveryStep, LastingOnly };
     using SearchExecutor = std::function<engine::SearchOutcome(
         const engine::SearchOptions&, engine::WordLinkList&, engine::SearchSink&)>;
-    engine::SearchOutcome RunInTab(bool beep, int tab, const SearchExecutor& execute);
+    engine::SearchOutcome RunInTab(bool beep, int tab, const SearchExecutor& execute,
+                                   RunDisplay display = RunDisplay::EveryStep);
     // The five page buttons from the pager; Memo1 from its lines when they changed
     // since the last render; with scrollToTop Memo1 shows its first line.
     void RenderSynonyms(bool scrollToTop);

@@ -110,7 +110,7 @@ size_t AnagramIndex::MemoryBytes() const {
 }
 
 void AnagramIndex::GrowTable() {
-    std::vector<uint32_t> table(std::max<size_t>(1024, FTable.size() * 2), 0);
+    Array<uint32_t> table(std::max<size_t>(1024, FTable.size() * 2), 0);
     const size_t mask = table.size() - 1;
     for (uint32_t id = 0; id < FClasses.size(); ++id) {
         size_t slot = FHashes[id] & mask;
@@ -160,8 +160,36 @@ AnagramIndex AnagramIndex::Build(Dictionary& dictionary, const Filter& filter) {
     const int maxLetters = std::min(filter.maxLetters, kMaxWordLength);
 
     // The words of a class in rank order, chained while the file is read.
-    std::vector<uint32_t> nextInClass;
-    std::vector<uint32_t> classHead, classTail;
+    Array<uint32_t> nextInClass;
+    Array<uint32_t> classHead, classTail;
+    if (!filter.budget) {
+        // Every word is kept: room for all of them from the start, as the index
+        // tells their number, so that nothing is copied while the file is read and
+        // the table is never rebuilt. A filtered index holds a few words only.
+        size_t words = 0, text = 0;
+        for (int length = minLetters; length <= kMaxWordLength; ++length) {
+            const auto bytes = static_cast<size_t>(
+                std::max<int64_t>(0, ExpectedRunBytes(dictionary, length, 1, letterA, true)));
+            words += bytes / static_cast<size_t>(length + 1 + kLinkSize);
+            text += bytes;
+        }
+        // The index comes from outside: no more than the file can hold.
+        const auto fileBytes =
+            static_cast<size_t>(std::max<int64_t>(0, dictionary.WordFile().Size()));
+        text = std::min(text, fileBytes);
+        words = std::min(words, fileBytes / static_cast<size_t>(2 + kLinkSize));
+        index.FWords.reserve(words);
+        index.FText.reserve(text);
+        index.FClasses.reserve(words);
+        index.FCounts.reserve(words);
+        index.FHashes.reserve(words);
+        nextInClass.reserve(words);
+        classHead.reserve(words);
+        classTail.reserve(words);
+        size_t slots = 1024;
+        while (slots < 2 * words) slots *= 2;
+        index.FTable.assign(slots, 0);
+    }
 
     const ScanBufferLease buffer(dictionary);
     std::string_view word;
@@ -234,7 +262,7 @@ AnagramIndex AnagramIndex::Build(Dictionary& dictionary, const Filter& filter) {
             index.FWords.push_back({static_cast<uint32_t>(index.FText.size()),
                                     static_cast<uint8_t>(word.size()),
                                     static_cast<uint8_t>(letters), hasSynonyms, link, classId});
-            index.FText.append(word);
+            index.FText.insert(index.FText.end(), word.begin(), word.end());
             nextInClass.push_back(UINT32_MAX);
             if (classTail[classId] == UINT32_MAX)
                 classHead[classId] = rank;

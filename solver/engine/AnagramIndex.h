@@ -27,6 +27,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Scratch.h"
 #include "solver/engine/DictFormat.h"
 #include "solver/engine/LetterListUnit.h"
 
@@ -105,7 +106,7 @@ class AnagramIndex {
     // By rank: the order a '*' search lists them in.
     const Word& WordAt(uint32_t rank) const { return FWords[rank]; }
     std::string_view Text(const Word& word) const {
-        return std::string_view(FText).substr(word.text, word.length);
+        return std::string_view(FText.data() + word.text, word.length);
     }
     const WordClass& Class(uint32_t id) const { return FClasses[id]; }
     const LetterCounts& Counts(uint32_t classId) const { return FCounts[classId]; }
@@ -124,13 +125,16 @@ class AnagramIndex {
     uint32_t AddClass(const LetterCounts& counts, uint64_t hash, int letters);
     void GrowTable();
 
-    std::vector<Word> FWords;
-    std::string FText;
-    std::vector<WordClass> FClasses;
-    std::vector<LetterCounts> FCounts;
-    std::vector<uint64_t> FHashes;      // by class
-    std::vector<uint32_t> FClassWords;  // every class's ranks, class after class
-    std::vector<uint32_t> FTable;       // open addressing: class id + 1, 0 = empty
+    // The window keeps the index of a whole dictionary, tens of megabytes.
+    template <class T>
+    using Array = std::vector<T, platform::LargeAllocator<T>>;
+    Array<Word> FWords;
+    Array<char> FText;
+    Array<WordClass> FClasses;
+    Array<LetterCounts> FCounts;
+    Array<uint64_t> FHashes;      // by class
+    Array<uint32_t> FClassWords;  // every class's ranks, class after class
+    Array<uint32_t> FTable;       // open addressing: class id + 1, 0 = empty
     std::array<std::vector<uint32_t>, kMaxWordLength + 1> FByLength;
 };
 
