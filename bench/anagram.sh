@@ -20,24 +20,14 @@
 #                                  each command (default 15 x 3)
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
-BUILD_DIR=${BUILD_DIR:-$ROOT/build-bench}
-WORK_DIR=${WORK_DIR:-${TMPDIR:-/tmp}/zemble-bench-search}
 REPS=${REPS:-15}
 BATCH=${BATCH:-3}
 AN=/usr/games/an
 [[ -x $AN ]] || { echo "no $AN (scripts/install-deps installs the package an)" >&2; exit 2; }
 
-cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZEMBLE_WITH_QT=OFF >/dev/null
-cmake --build "$BUILD_DIR" --target tarvix-search mkdict bench_spawn -j 2 >/dev/null
-SEARCH=$BUILD_DIR/bin/tarvix-search
-MKDICT=$BUILD_DIR/bin/mkdict
-SPAWN=$BUILD_DIR/bench/bench_spawn
-
-mkdir -p "$WORK_DIR"
-export ZEMBLE_PREFIX=$WORK_DIR/prefix   # touch no one's home
-export LC_ALL=C.UTF-8
-# shellcheck source=bench/dictionaries.sh
-source "$ROOT/bench/dictionaries.sh"
+# The build, the work folder, DICTS and build_dictionary.
+# shellcheck source=bench/race.sh
+source "$ROOT/bench/race.sh"
 read -r name number profile words thesaurus base syn1 syn2 <<<"${DICTS[0]}"
 build_dictionary "$name" "$number" "$profile" "$words" "$thesaurus" "$base" "$syn1" "$syn2"
 dir=$WORK_DIR/$name

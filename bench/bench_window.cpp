@@ -67,6 +67,16 @@ double CpuMilliseconds() {
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
+// The baseline's listing: the window's page size, columns measured by a fixed
+// width per character into a memo of plain lines.
+engine::SearchOptions BaselineOptions(int wordLimit) {
+    engine::SearchOptions options;
+    options.wordLimit = wordLimit;
+    options.memoWidth = 900;
+    options.measure = [](std::string_view text) { return static_cast<int>(text.size()) * 8; };
+    return options;
+}
+
 double MillisecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
         .count();
@@ -123,12 +133,7 @@ int main(int argc, char* argv[]) {
         for (int i = 0; i < kRuns; ++i) {
             engine::WordLinkList links;
             engine::LinesSink sink;
-            engine::SearchOptions options;
-            options.wordLimit = window.WordLimit;
-            options.memoWidth = 900;
-            options.measure = [](std::string_view text) {
-                return static_cast<int>(text.size()) * 8;
-            };
+            const engine::SearchOptions options = BaselineOptions(window.WordLimit);
             const auto start = std::chrono::steady_clock::now();
             const engine::PreparedSearch prepared = engine::PrepareSearch(mask, {}, false);
             engineListed =
@@ -185,12 +190,7 @@ int main(int argc, char* argv[]) {
             for (int i = 0; i < kRuns; ++i) {
                 engine::WordLinkList links;
                 engine::LinesSink sink;
-                engine::SearchOptions options;
-                options.wordLimit = window.WordLimit;
-                options.memoWidth = 900;
-                options.measure = [](std::string_view text) {
-                    return static_cast<int>(text.size()) * 8;
-                };
+                const engine::SearchOptions options = BaselineOptions(window.WordLimit);
                 start = std::chrono::steady_clock::now();
                 found = engine::ExecuteAnagramSearch(index, query, options, links, sink).listed;
                 engineAnagram.push_back(MillisecondsSince(start));

@@ -24,26 +24,14 @@
 #                                   REPS x BATCH runs of each command (default 15 x 5)
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
-BUILD_DIR=${BUILD_DIR:-$ROOT/build-bench}
-WORK_DIR=${WORK_DIR:-${TMPDIR:-/tmp}/zemble-bench-search}
 REPS=${REPS:-15}
 BATCH=${BATCH:-5}
 MASKS=('A?G*' '*ING' '?A??' 'S*X*' '????' '*Q*J*X*' '*')
 
-cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZEMBLE_WITH_QT=OFF >/dev/null
-cmake --build "$BUILD_DIR" --target tarvix-search mkdict bench_search bench_spawn -j 2 >/dev/null
-SEARCH=$BUILD_DIR/bin/tarvix-search
-MKDICT=$BUILD_DIR/bin/mkdict
-SPAWN=$BUILD_DIR/bench/bench_spawn
-
-mkdir -p "$WORK_DIR"
-export ZEMBLE_PREFIX=$WORK_DIR/prefix   # touch no one's home
-export LC_ALL=C.UTF-8
-
-# DICTS and build_dictionary: the English and the German normal dictionary with
-# their words as a plain list.
-# shellcheck source=bench/dictionaries.sh
-source "$ROOT/bench/dictionaries.sh"
+# The build, the work folder, DICTS and build_dictionary: the English and the
+# German normal dictionary with their words as a plain list.
+# shellcheck source=bench/race.sh
+source "$ROOT/bench/race.sh" bench_search
 
 to_regex() { local m=$1; m=${m//\?/.}; m=${m//\*/.*}; printf '%s' "$m"; }
 
