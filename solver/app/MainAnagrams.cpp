@@ -366,7 +366,6 @@ void TfrmMain::RunAnagramSearch(bool beep) {
     FSearching = true;
     FAbortSearch = false;
     platform::CurrentDialogs().SetScreenCursor(platform::CursorShape::Hourglass);
-    mmo2EscText->setPlainText(AnsiToQString(engine::EscapeHint(shared::GetMainLanguage())));
 
     const QString lettersText = active.Edit->text();
     const QString knownText = a.Known->text();

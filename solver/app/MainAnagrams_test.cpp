@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
@@ -237,4 +238,16 @@ TEST_F(Anagrams, ANewDictionaryGetsANewIndex) {
               (QStringList{QString::fromUtf8("BLÆE"), QString::fromUtf8("ÆBLE")}));
     Ask(QStringLiteral("LIVE"));
     EXPECT_EQ(Lines(2).value(0), QStringLiteral("LIVE"));
+}
+
+TEST_F(Anagrams, AQuickRunShowsItsResultWithoutThePauseOfAMaskSearch) {
+    TfrmMain& w = OpenInAnagramMode();
+    Ask(QStringLiteral("LIVE"));
+    EXPECT_EQ(clock.TotalSlept(), 0u);
+    EXPECT_EQ(w.ProgressBar1->value(), w.ProgressBar1->minimum());
+    EXPECT_EQ(Status(), QStringLiteral("5 words found"));
+    EXPECT_EQ(dialogs.beeps, 1);
+    w.SimpleSearch1Click();
+    Search(QStringLiteral("LIV?"));
+    EXPECT_EQ(clock.TotalSlept(), 200u);
 }

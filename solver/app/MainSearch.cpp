@@ -113,6 +113,12 @@ class TfrmMain::MemoSink : public engine::SearchSink {
         if (++FCalls < 2048) return false;
         FCalls = 0;
         if (FPollClock.elapsed() < kPollIntervalMs) return false;
+        if (!FEveryStep && !FHintShown) {
+            // The run lasts: the user learns how to stop it.
+            FForm.mmo2EscText->setPlainText(
+                AnsiToQString(engine::EscapeHint(shared::GetMainLanguage())));
+            FHintShown = true;
+        }
         Flush();
         QCoreApplication::processEvents(QEventLoop::AllEvents, kPollIntervalMs / 2);
         FPollClock.restart();
@@ -140,6 +146,7 @@ class TfrmMain::MemoSink : public engine::SearchSink {
     TfrmMain& FForm;
     QPlainTextEdit* FMemo;
     bool FEveryStep;
+    bool FHintShown = false;
     std::vector<std::string> FLines;
     bool FDirty = false;
     int FCalls = 0;
@@ -273,10 +280,12 @@ engine::SearchOutcome TfrmMain::RunInTab(bool beep, int tab, const SearchExecuto
             failure = error.what();
         }
         sink.Flush();
-        if (memo) memo->repaint();
-        ProgressBar1->repaint();
-
-        platform::Sleep(200);
+        if (display == RunDisplay::EveryStep) {
+            // Shown before the pause, which lets the eye catch the end of the run.
+            if (memo) memo->repaint();
+            ProgressBar1->repaint();
+            platform::Sleep(200);
+        }
         unsetCursor();
         mmo2EscText->clear();
         if (beep && !DemoModeOn()) dialogs.Beep();

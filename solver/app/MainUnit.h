@@ -412,11 +412,14 @@ class TfrmMain : public QMainWindow {
     // The end of a run into tab: the columns measured in the result font, the
     // search executed into the tab's memo with Escape watched, then the pause, the
     // cursors, the beep and the progress bar back at rest.
-    //   EveryStep    the emptied memo is painted and the bar follows every report
-    //                of progress (the mask search, as it was designed)
-    //   LastingOnly  the emptied memo and the bar are left alone until the run has
-    //                lasted a poll interval: an anagram search is over in well under
-    //                a millisecond, and painting the bar full costs more than that
+    //   EveryStep    the caller shows the escape hint, the emptied memo is painted,
+    //                the bar follows every report of progress, and the results are
+    //                painted before a pause of 200 ms (the mask search, as designed)
+    //   LastingOnly  the hint and the bar appear once the run has lasted a poll
+    //                interval, and the results are painted by the event loop right
+    //                after the run, without a pause: an anagram search is over in
+    //                well under a millisecond, and painting the bar full, or the
+    //                window twice, costs more than that
     enum class RunDisplay { EveryStep, LastingOnly };
     using SearchExecutor = std::function<engine::SearchOutcome(
         const engine::SearchOptions&, engine::WordLinkList&, engine::SearchSink&)>;
