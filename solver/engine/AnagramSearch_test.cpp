@@ -202,7 +202,10 @@ std::vector<std::string> SlowAnswers(const std::vector<ListedWord>& listing,
     } else {
         for (int count = 1; count <= maxWords; ++count) {
             std::vector<const ListedWord*> set(static_cast<size_t>(count));
-            std::function<void(size_t, size_t)> add = [&](size_t level, size_t from) {
+            // used: the letters of the words placed so far; a set with more letters
+            // than given cannot use exactly them (and is not worth trying).
+            std::function<void(size_t, size_t, int)> add = [&](size_t level, size_t from,
+                                                               int used) {
                 if (level == set.size()) {
                     if (UsesExactly(set, letters) && AnswerFits(set, mask))
                         out.push_back(Joined(set));
@@ -210,13 +213,14 @@ std::vector<std::string> SlowAnswers(const std::vector<ListedWord>& listing,
                 }
                 for (size_t i = from; i < listing.size(); ++i) {
                     if (listing[i].letterCount < minLetters ||
+                        used + listing[i].letterCount > letters.total ||
                         listing[i].text.find(' ') != std::string::npos)
                         continue;
                     set[level] = &listing[i];
-                    add(level + 1, i);
+                    add(level + 1, i, used + listing[i].letterCount);
                 }
             };
-            add(0, 0);
+            add(0, 0, 0);
         }
     }
     return out;
