@@ -387,6 +387,11 @@ void TfrmMain::RunAnagramSearch(bool beep) {
     if (some) {
         query.kind = engine::AnagramKind::WordsFrom;
         query.minLetters = std::min(3, query.letters.total);
+        // Word lengths narrow the words to those lengths.
+        if (lengths)
+            query.lengths = *lengths;
+        else
+            query.letters = {};
     } else if (!lengths) {
         query.kind = engine::AnagramKind::Phrase;
         query.lengths = {0};
@@ -398,7 +403,7 @@ void TfrmMain::RunAnagramSearch(bool beep) {
     QString caption = lettersText.toUpper();
     caption.remove(QLatin1Char(' '));
     caption.remove(QLatin1Char('-'));
-    if (!some && lengths && !lengths->empty())
+    if (lengths && !lengths->empty())
         caption += QStringLiteral(" (") + LengthsCaption(*lengths) + QLatin1Char(')');
 
     setCursor(Qt::WaitCursor);

@@ -147,12 +147,18 @@ TEST_F(Anagrams, FindsAnswersIntoTheTabRingAndCountsThem) {
     EXPECT_TRUE(Lines(4).value(0).startsWith(QStringLiteral("EVIL")));
     EXPECT_TRUE(MemoText(4).contains(QStringLiteral("TEA (s)")));
 
+    // Word lengths narrow them to words of those lengths.
+    w.TenWordsClickFrom(w.TwentyWords);
+    Ask(QStringLiteral("LIVETEA"), {}, QStringLiteral("3"), true);
+    EXPECT_EQ(Lines(5), (QStringList{QStringLiteral("ATE"), QStringLiteral("EAT"),
+                                     QStringLiteral("TEA (s)")}));
+
     // Nothing to find, or nothing to read, ends like a search that finds nothing.
     Ask(QStringLiteral("QQQ"));
-    EXPECT_TRUE(MemoText(5).contains(w.TextNoWords));
+    EXPECT_TRUE(MemoText(6).contains(w.TextNoWords));
     EXPECT_EQ(Status(), QStringLiteral("0 words found"));
     Ask(QStringLiteral("LIVE"), {}, QStringLiteral("0,4"));
-    EXPECT_TRUE(MemoText(6).contains(w.TextNoWords));
+    EXPECT_TRUE(MemoText(0).contains(w.TextNoWords));
 }
 
 TEST_F(Anagrams, EachTabKeepsItsQuestionAndItsSynonyms) {

@@ -18,6 +18,12 @@ AnagramIndex::Filter FilterFor(const AnagramQuery& query) {
         case AnagramKind::WordsFrom:
             filter.minLetters = std::max(query.minLetters, 1);
             filter.maxLetters = total;
+            if (!query.lengths.empty()) {
+                const auto [shortest, longest] =
+                    std::minmax_element(query.lengths.begin(), query.lengths.end());
+                filter.minLetters = std::max(filter.minLetters, *shortest);
+                filter.maxLetters = std::min(filter.maxLetters, *longest);
+            }
             break;
         case AnagramKind::Phrase:
             if (!query.lengths.empty()) {
@@ -169,7 +175,11 @@ class AnagramRun {
         const std::optional<MaskMatcher> matcher = Matcher(FQuery.mask);
         const int longest = FQuery.letters.total;
         const int shortest = std::max(FQuery.minLetters, 1);
+        const std::vector<int>& lengths = FQuery.lengths;
         for (int letters = longest; letters >= shortest; --letters) {
+            if (!lengths.empty() &&
+                std::find(lengths.begin(), lengths.end(), letters) == lengths.end())
+                continue;
             FSink.SetProgress((longest - letters) * 100 / (longest - shortest + 1));
             const std::vector<uint32_t> ranks = WordsFitting(letters, [&](const Word& word) {
                 return !matcher || matcher->Matches(FIndex.Text(word));

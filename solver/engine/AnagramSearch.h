@@ -41,7 +41,8 @@ struct AnagramQuery {
     // its letters alone (a mask without blanks as long as the letters).
     std::string mask;
     // Phrase: the lengths of the words in order (an enumeration), 1 to 3 of them;
-    // empty for sets of up to maxWords words (2 or 3).
+    // empty for sets of up to maxWords words (2 or 3). WordsFrom: the lengths the
+    // words may have; empty for any.
     std::vector<int> lengths;
     int maxWords = 2;
     // WordsFrom and Phrase sets: the fewest letters a word may have.

@@ -178,10 +178,13 @@ std::vector<std::string> SlowAnswers(const std::vector<ListedWord>& listing,
         for (const ListedWord& w : listing)
             if (UsesExactly({&w}, letters) && AnswerFits({&w}, mask)) out.push_back(mark(w));
     } else if (kind == AnagramKind::WordsFrom) {
-        for (int n = letters.total; n >= minLetters; --n)
+        for (int n = letters.total; n >= minLetters; --n) {
+            if (!lengths.empty() && std::find(lengths.begin(), lengths.end(), n) == lengths.end())
+                continue;
             for (const ListedWord& w : listing)
                 if (w.letterCount == n && FitsSome(w, letters) && AnswerFits({&w}, mask))
                     out.push_back(mark(w));
+        }
     } else if (!lengths.empty()) {
         // Every tuple of words in one part with these lengths, in listing order.
         std::vector<const ListedWord*> tuple(lengths.size());
@@ -297,7 +300,7 @@ TEST(AnagramSearch, FindsWhatTheListingHoldsInItsOrder) {
         EXPECT_LE(filtered.WordCount(), f.index.WordCount());
     };
 
-    int found = 0;
+    int found = 0, phrases = 0;
     for (int round = 0; round < 60; ++round) {
         std::string text;
         const int length = 2 + static_cast<int>(random() % 7);
@@ -306,16 +309,26 @@ TEST(AnagramSearch, FindsWhatTheListingHoldsInItsOrder) {
         if (round % 5 == 2) text.insert(1, " -");
         check(text, AnagramKind::Exact);
         check(text, AnagramKind::WordsFrom, {}, {}, 2, 1 + round % 3);
+        check(text, AnagramKind::WordsFrom, {}, {1 + round % 4, 2 + round % 3}, 2, 1);
         const int total = Slow(text).total;
-        if (total >= 2) check(text, AnagramKind::Phrase, {}, {1 + round % (total - 1), 0});
+        if (total >= 2) {
+            const int a = 1 + round % (total - 1);
+            check(text, AnagramKind::Phrase, {}, {a, total - a});
+        }
+        // An enumeration that cannot be: no answer.
+        check(text, AnagramKind::Phrase, {}, {total, 0});
         if (total >= 3) {
             const int a = 1 + round % (total - 2);
             check(text, AnagramKind::Phrase, {}, {a, 1, total - a - 1});
         }
         check(text, AnagramKind::Phrase, {}, {}, 2 + round % 2, 1 + round % 3);
         found += static_cast<int>(SlowAnswers(listing, text, AnagramKind::Exact).size());
+        if (total >= 2)
+            phrases += static_cast<int>(
+                SlowAnswers(listing, text, AnagramKind::Phrase, {}, {1, total - 1}).size());
     }
     EXPECT_GT(found, 20);  // the fixture has anagrams to find
+    EXPECT_GT(phrases, 20);
 
     // Known letters narrow every kind of search.
     for (const std::string& word : {words[5], words[40], words[77]}) {
