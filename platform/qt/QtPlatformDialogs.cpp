@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 
+#include "platform/qt/KeepFromMinimizing.h"
+
 namespace platform {
 
 QWidget* DialogParent() {
@@ -14,6 +16,7 @@ QWidget* DialogParent() {
 MsgResult QtPlatformDialogs::MessageBox(const std::string& caption, const std::string& text,
                                         MsgButtons buttons, MsgIcon icon) {
     QMessageBox box(DialogParent());
+    KeepFromMinimizing(&box);
     box.setWindowTitle(QString::fromStdString(caption));
     box.setText(QString::fromStdString(text));
     switch (icon) {
