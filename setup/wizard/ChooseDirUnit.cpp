@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include "platform/Paths.h"
 #include "setup/wizard/DirectoryTree.h"
 #include "setup/wizard/DiskSpace.h"
 #include "setup/wizard/SetupState.h"
@@ -30,6 +31,9 @@ TDirectoryListBox::TDirectoryListBox(QWidget* parent) : QTreeWidget(parent) {
     setUniformRowHeights(true);
     connect(this, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem* item) { OpenItem(item); });
+    // A new list shows the current folder, and keeps showing it when the folder
+    // it is given cannot be shown (a drive that does not exist).
+    SetDirectory(platform::GetCurrentDirectory());
 }
 
 bool TDirectoryListBox::SetDirectory(const std::string& path) {

@@ -13,7 +13,7 @@ class QLineEdit;
 
 // The directory list: the chain of parents of the current directory, the
 // directory itself, and its sub-directories. A double click or Enter on an entry
-// makes it the current directory.
+// makes it the current directory. It starts at the process's current folder.
 class TDirectoryListBox : public QTreeWidget {
     Q_OBJECT
 

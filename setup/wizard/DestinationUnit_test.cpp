@@ -11,7 +11,9 @@
 #include "platform/Prefix.h"
 #include "setup/wizard/ChooseDirUnit.h"
 #include "setup/wizard/DiskSpace.h"
+#include "setup/wizard/FolderUnit.h"
 #include "setup/wizard/SetupFormTestSupport.h"
+#include "setup/wizard/StartCopyingUnit.h"
 
 namespace setuptest {
 namespace {
@@ -65,14 +67,68 @@ TEST_F(DestinationTest, DefaultDirectoryByEditionFromTheProgramFilesFolder) {
               QStringLiteral("Choose destination location"));
 }
 
-TEST_F(DestinationTest, WithoutAProgramFilesValueTheFolderHasNoDrive) {
-    platform::TRegistry reg(platform::RootKey::LocalMachine);
-    ASSERT_TRUE(reg.OpenKey("SOFTWARE\\Microsoft\\Windows\\CurrentVersion", false));
-    reg.DeleteValue("ProgramFilesDir");
-    CreateForms(9);
-    EXPECT_EQ(setup::SetupState.TargetDrive, 'c');
-    EXPECT_EQ(setup::SetupState.TargetBaseDir, "");
-    EXPECT_EQ(setup::SetupState.TargetFolder, "Crossword Zemble");
+TEST_F(DestinationTest, TheDestinationIsNeverARelativePath) {
+    // The setup runs from its medium's folder.
+    const fs::path old = fs::current_path();
+    fs::create_directories(platform::PrefixDir() + "/drive_c/medium");
+    fs::current_path(platform::PrefixDir() + "/drive_c/medium");
+    enum class Value { Missing, Empty, NotAString, StoreUnreadable, NoSuchDrive };
+    struct Case {
+        Value value;
+        const char* base;         // at start, on the destination page
+        const char* browsedBase;  // after Browse and OK: what the directory list showed
+    };
+    const Case cases[] = {
+        {Value::Missing, "C:\\medium\\", "C:\\medium\\"},
+        {Value::Empty, "C:\\medium\\", "C:\\medium\\"},
+        {Value::NotAString, "C:\\Program Files\\", "C:\\Program Files\\"},
+        {Value::StoreUnreadable, "C:\\Program Files\\", "C:\\Program Files\\"},
+        {Value::NoSuchDrive, "Q:\\Program Files\\", "C:\\medium\\"},
+    };
+    fs::create_directories(platform::PrefixDir() + "/drive_c/Program Files");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.value));
+        platform::TRegistry reg(platform::RootKey::LocalMachine);
+        ASSERT_TRUE(reg.OpenKey("SOFTWARE\\Microsoft\\Windows\\CurrentVersion", false));
+        switch (c.value) {
+            case Value::Missing:
+                reg.DeleteValue("ProgramFilesDir");
+                break;
+            case Value::Empty:
+                reg.WriteString("ProgramFilesDir", "");
+                break;
+            case Value::NotAString:
+                reg.WriteInteger("ProgramFilesDir", 1);
+                break;
+            case Value::StoreUnreadable:
+                reg.WriteString("ProgramFilesDir", "C:\\Program Files");
+                break;
+            case Value::NoSuchDrive:
+                reg.WriteString("ProgramFilesDir", "Q:\\Program Files");
+                break;
+        }
+        platform::RegistryFaults faults;
+        faults.corrupt = c.value == Value::StoreUnreadable;
+        platform::SetRegistryFaults(&faults);
+        CreateForms(9);
+        platform::SetRegistryFaults(nullptr);
+        EXPECT_EQ(setup::SetupState.TargetBaseDir, c.base);
+        EXPECT_EQ(setup::SetupState.TargetFolder, "Crossword Zemble");
+        EXPECT_TRUE(RunModal(
+            [] { frmDestination->ShowModal(); },
+            {[] { frmDestination->btnBrowse->click(); }, [] { frmChooseDir->btnOK->click(); },
+             [] { frmDestination->btnNext->click(); }, [] { frmFolder->btnNext->click(); },
+             [] { ApplicationTerminate(); }}));
+        EXPECT_EQ(setup::SetupState.TargetBaseDir, c.browsedBase);
+        EXPECT_EQ(setup::SetupState.TargetDrive, c.browsedBase[0]);
+        const QStringList summary = frmStartCopying->Memo2->toPlainText().split(QLatin1Char('\n'));
+        ASSERT_GE(summary.size(), 5);
+        EXPECT_EQ(summary[4], QStringLiteral("   ") + QString::fromLatin1(c.browsedBase) +
+                                  QStringLiteral("Crossword Zemble"));
+        FreeAllForms();
+        SetTerminateHandler([this] { ++terminations; });
+    }
+    fs::current_path(old);
 }
 
 TEST_F(DestinationTest, TypingChangesTheTargetAtEveryKeystroke) {
