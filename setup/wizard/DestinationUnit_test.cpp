@@ -227,6 +227,33 @@ TEST_F(DestinationTest, AnUnreadableDriveFallsBackToDriveCSilently) {
     EXPECT_EQ(setup::SetupState.TargetBaseDir, "C:\\");
 }
 
+TEST_F(DestinationTest, AFolderNameWindows1252LacksIsShownAsItIsAndRefused) {
+    fs::create_directories(platform::PrefixDir() + "/drive_c/Games/\u03a9mega");
+    fs::create_directories(platform::PrefixDir() + "/drive_c/Games/Alpha");
+    CreateForms(9);
+    TDirectoryListBox* list = frmChooseDir->DirectoryListBox1;
+    ASSERT_TRUE(list->SetDirectory("C:\\Games"));
+    EXPECT_TRUE(list->findItems(QStringLiteral("?mega"), Qt::MatchRecursive).isEmpty());
+    QTreeWidgetItem* omega =
+        list->findItems(QStringLiteral("\u03a9mega"), Qt::MatchRecursive).value(0);
+    ASSERT_NE(omega, nullptr);
+    const std::string target = setup::SetupState.TargetBaseDir;
+    // Neither a double click nor Enter chooses it: a message says why.
+    emit list->itemDoubleClicked(omega, 0);
+    list->setCurrentItem(omega);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(list->Directory(), "C:\\Games");
+    EXPECT_EQ(setup::SetupState.TargetBaseDir, target);
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(dialogs.shown[0].caption, "CROSSWORD");
+    EXPECT_EQ(dialogs.shown[0].text,
+              "The folder \"\u03a9mega\" cannot be chosen: its name holds characters that Setup "
+              "cannot use. Please choose or create another folder.");
+    emit list->itemDoubleClicked(list->findItems(QStringLiteral("Alpha"), Qt::MatchRecursive)[0],
+                                 0);
+    EXPECT_EQ(list->Directory(), "C:\\Games\\Alpha");
+}
+
 TEST_F(DestinationTest, DirectoryListOpensAnEntryByDoubleClickOrEnter) {
     fs::create_directories(platform::PrefixDir() + "/drive_c/Games/Words");
     CreateForms(9);
