@@ -113,7 +113,7 @@ TfrmChooseDir::TfrmChooseDir(QWidget* parent) : TfrmMain(parent) {
 
     Label5 = setupui::NewLabel(this, 120, 64, QStringLiteral("Label5"));
     lbFullPath = setupui::NewLabel(this, 160, 64, QStringLiteral("lbFullPath"));
-    QFont bold = setupui::PathFont();
+    QFont bold = setupui::PageFont();
     bold.setBold(true);
     lbFullPath->setFont(bold);
     lbFullPath->setPalette(blackText);

@@ -13,6 +13,7 @@
 #include "setup/wizard/DiskSpace.h"
 #include "setup/wizard/FolderUnit.h"
 #include "setup/wizard/SetupFormTestSupport.h"
+#include "setup/wizard/SetupTypeUnit.h"
 #include "setup/wizard/StartCopyingUnit.h"
 
 namespace setuptest {
@@ -129,6 +130,29 @@ TEST_F(DestinationTest, TheDestinationIsNeverARelativePath) {
         SetTerminateHandler([this] { ++terminations; });
     }
     fs::current_path(old);
+}
+
+TEST_F(DestinationTest, ThePathLabelHasThePageFontAndShowsTheDefaultPathWhole) {
+    for (int language : {9, 6, 10, 7}) {
+        SCOPED_TRACE(language);
+        CreateForms(language);
+        // The German edition shows it on the setup type page.
+        TfrmDestination* page = language == 7 ? frmSetupType : frmDestination;
+        page->show();
+        QCoreApplication::processEvents();
+        const QLabel* label = page->lbProgramFilesDir;
+        // The font of the page's other texts, not a narrower face of it.
+        EXPECT_EQ(label->font().family(), page->font().family());
+        EXPECT_EQ(label->font().pixelSize(), page->font().pixelSize());
+        EXPECT_EQ(label->font().stretch(), page->font().stretch());
+        EXPECT_EQ(label->font().bold(), page->font().bold());
+        EXPECT_TRUE(
+            label->text().endsWith(QString::fromLatin1(setup::SetupState.TargetFolder.c_str())));
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width());
+        EXPECT_LE(label->x() + label->width(), page->btnBrowse->x());
+        EXPECT_LE(page->gbDestination->geometry().right(), page->width() - 4);
+        FreeAllForms();
+    }
 }
 
 TEST_F(DestinationTest, TypingChangesTheTargetAtEveryKeystroke) {

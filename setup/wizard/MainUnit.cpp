@@ -89,12 +89,6 @@ QString Lang(const char* da, const char* de, const char* es, const char* en) {
     }
 }
 
-QFont PathFont() {
-    QFont font = PageFont();
-    font.setStretch(QFont::Condensed);
-    return font;
-}
-
 QFont PageFont() {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(11);

@@ -114,8 +114,6 @@ namespace setupui {
 QString Lang(const char* da, const char* de, const char* es, const char* en);
 // The page font (the designed 8-point sans serif, as pixels).
 QFont PageFont();
-// The narrower face of the page font, for paths shown in a fixed width.
-QFont PathFont();
 // A read-only, borderless memo in the colour of the page.
 QPlainTextEdit* NewPageMemo(QWidget* parent, int x, int y, int w, int h);
 QPushButton* NewButton(QWidget* parent, int x, int y, int w = 65, int h = 25);
