@@ -780,7 +780,7 @@ void TfrmMain::Normal1Click() { SelectDictionary(2); }
 
 void TfrmMain::Exit1Click() { close(); }
 
-void TfrmMain::About1Click() { ShowSplash(true, true); }
+void TfrmMain::About1Click() { ShowSplash(true, true, this); }
 
 void TfrmMain::FormActivate() {
     if (!FirstActivation) return;

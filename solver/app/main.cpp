@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Dialogs.h"
+#include "platform/qt/ProgramWindows.h"
 #include "shared/CommonUnit.h"
 #include "solver/app/DemoMode.h"
 #include "solver/app/MainUnit.h"
@@ -27,6 +28,8 @@ int main(int argc, char* argv[]) {
     app::QtDialogs dialogs;
     platform::SetDialogs(&dialogs);
     app::SetAppDialogs(&dialogs);
+    // The help viewer is started maximized: the state reaches its window here.
+    platform::InstallProgramWindowStates();
     shared::LoadLanguageCodes();
 
     // Qt's own dialogs (print, font, colour) speak the interface language too.
