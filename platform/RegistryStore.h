@@ -47,7 +47,12 @@ namespace platform::store {
 
 constexpr int kSchemaVersion = 1;
 constexpr int kApplicationId = 0x5A524547;  // "ZREG"
+// How long a write waits for another program that holds the store. Once a write
+// has given up on a locked store, the next ones wait only briefly: a program that
+// writes a dozen values must not freeze for two minutes behind a lock that
+// stays. A write that gets through restores the full wait.
 constexpr int kBusyTimeoutMs = 10000;
+constexpr int kBusyAfterLockMs = 300;
 // Windows refuses longer key names; value names are far longer there, but a
 // limit keeps a damaged caller from filling the store with one name.
 constexpr size_t kMaxKeyNameLength = 255;
@@ -153,6 +158,7 @@ class Store {
 
     // Reports a database failure and raises it to the accessor.
     [[noreturn]] void Fail(int rc) {
+        if ((rc & 0xFF) == SQLITE_BUSY) FLockMet = true;
         std::string what = FDb ? sqlite3_errmsg(FDb) : sqlite3_errstr(rc);
         ReportOnce(FPath, what);
         throw ERegistryException("registry: " + what);
@@ -181,6 +187,7 @@ class Store {
                 ExecQuietly("ROLLBACK");
                 throw;
             }
+            FLockMet = false;
             Checkpoint();
         } else {
             Exec("SAVEPOINT write");
@@ -273,6 +280,10 @@ class Store {
         s.Run();
     }
 
+    // SQLite's busy handler: waits through the program's clock (tests advance it)
+    // until the budget is spent; returns 0 to give up.
+    static int BusyHandler(void* self, int count);
+
   private:
     void CreateSchemaAndSeed();
     void Seed();
@@ -288,6 +299,8 @@ class Store {
     pid_t FPid;
     sqlite3* FDb = nullptr;
     bool FBroken = false;
+    bool FLockMet = false;     // the last write gave up on a locked store
+    uint32_t FBusyWaited = 0;  // milliseconds waited by the current busy wait
     dev_t FDev = 0;
     ino_t FIno = 0;
     std::map<std::string, sqlite3_stmt*> FStatements;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Clock.h"
 #include "platform/testsupport/TempPrefix.h"
 
 namespace {
@@ -352,6 +353,38 @@ TEST_F(RegistryTest, ForeignDatabaseIsNotUsed) {
     TRegistry reg(RootKey::LocalMachine);
     EXPECT_FALSE(reg.OpenKey("SOFTWARE", false));
     EXPECT_THROW(reg.WriteString("x", "y"), ERegistryException);
+}
+
+TEST_F(RegistryTest, ALockedStoreIsWaitedForOnceNotForEveryWrite) {
+    // Another program holds a write transaction (sqlite3 registry.db 'BEGIN
+    // IMMEDIATE;'): the first write waits the full time and fails; the writes
+    // after it fail quickly, until one gets through again.
+    TRegistry reg(RootKey::LocalMachine);
+    ASSERT_TRUE(reg.OpenKey("SOFTWARE\\Held", true));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((FPrefix.Path() + "/registry.db").c_str(), &other), SQLITE_OK);
+    const auto lock = [&] {
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    };
+    platform::ManualClock clock;
+    platform::SetClock(&clock);
+    lock();
+    EXPECT_THROW(reg.WriteString("a", "1"), ERegistryException);
+    EXPECT_EQ(clock.TotalSlept(), 10000u);
+    for (int i = 0; i < 10; ++i) EXPECT_THROW(reg.WriteInteger("b", i), ERegistryException);
+    EXPECT_LE(clock.TotalSlept(), 10000u + 10 * 300u);
+    EXPECT_FALSE(reg.ValueExists("a")) << "nothing written";
+
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    reg.WriteString("a", "1");
+    const uint64_t before = clock.TotalSlept();
+    lock();
+    EXPECT_THROW(reg.WriteString("a", "2"), ERegistryException);
+    EXPECT_EQ(clock.TotalSlept() - before, 10000u) << "a write that got through restores the wait";
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    platform::SetClock(nullptr);
+    EXPECT_EQ(reg.ReadString("a"), "1");
 }
 
 TEST_F(RegistryTest, RemovedStoreIsCreatedAgain) {
