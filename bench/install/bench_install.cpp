@@ -36,6 +36,9 @@ class QuietPage : public setup::InstallPage {
     }
     int AskYesNo(const std::string&) override { return 6; }
     [[noreturn]] void EndAtOnce() override { std::exit(1); }
+    void ReportProblems(const setup::InstallProblems& problems) override {
+        std::fprintf(stderr, "bench_install: %s\n", problems.Message().c_str());
+    }
     void ShowComplete() override {}
 };
 
@@ -43,11 +46,15 @@ class NoServices : public setup::InstallServices {
   public:
     void InitializeCom() override {}
     int32_t CreateShellLink(const std::string&, const std::string&, const std::string&,
-                            const std::string&) override {
+                            const std::string&, bool& entryWritten) override {
+        entryWritten = true;
         return 0;
     }
+    bool WriteUninstallEntry(const std::string&, const std::string&, const std::string&) override {
+        return true;
+    }
     void AddFontResource(const std::string&) override {}
-    void DdeExecute(const std::string&, const std::string&) override {}
+    bool DdeExecute(const std::string&, const std::string&) override { return true; }
 };
 
 double Seconds(std::chrono::steady_clock::time_point since) {

@@ -126,6 +126,13 @@ void TfrmCopyingFiles::EndAtOnce() {
     throw EndedAtOnce{};
 }
 
+void TfrmCopyingFiles::ReportProblems(const setup::InstallProblems& problems) {
+    setup::SetInstallationIncomplete(true);
+    platform::CurrentDialogs().MessageBox(problems.Caption(), problems.Message(),
+                                          platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+    repaint();
+}
+
 void TfrmCopyingFiles::ShowComplete() {
     if (frmComplete) frmComplete->ShowModal();
 }

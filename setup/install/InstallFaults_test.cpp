@@ -34,10 +34,12 @@ class Page : public InstallPage {
     }
     int AskYesNo(const std::string&) override { return 6; }
     [[noreturn]] void EndAtOnce() override { throw Ended{}; }
+    void ReportProblems(const InstallProblems& p) override { problems = p.Lines(); }
     void ShowComplete() override { ++completes; }
 
     int completes = 0;
     std::vector<std::string> copyErrors;
+    std::vector<std::string> problems;
 };
 
 const std::string kTarget = "C:\\Program Files\\Crossword\\";
