@@ -42,6 +42,9 @@ class QuietPage : public setup::InstallPage {
     }
     int AskYesNo(const std::string&) override { return 6; }
     [[noreturn]] void EndAtOnce() override { throw Ended{}; }
+    void ReportProblems(const setup::InstallProblems& problems) override {
+        ADD_FAILURE() << problems.Message();
+    }
     void ShowComplete() override {}
 };
 
@@ -173,8 +176,11 @@ TEST_P(InstallAndUninstall, EverythingTheRunMadeGoesAgainButTheFonts) {
     }
 
     // The uninstaller in the installation folder.
-    const uninst::Report report = uninst::Uninstall(uninst::ReadInstallation(target));
-    EXPECT_TRUE(report.kept.empty()) << report.kept.front();
+    uninst::Plan plan = uninst::MakePlan(uninst::LocationOf(target));
+    uninst::CarryOut(plan);
+    EXPECT_TRUE(plan.Complete()) << uninst::ReportDetails(plan);
+    for (const uninst::Item& item : plan.items)
+        EXPECT_EQ(item.outcome, uninst::Outcome::Done) << item.shown << ": " << item.why;
     EXPECT_EQ(Without(Files(platform::PrefixDir()), prefixBefore), std::vector<std::string>{});
     EXPECT_EQ(Without(Files(FXdg.Root()), xdgBefore), std::vector<std::string>{});
     EXPECT_EQ(Without(RegistryDump(), registryBefore), std::vector<std::string>{});

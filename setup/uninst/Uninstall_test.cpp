@@ -42,6 +42,22 @@ bool Mentions(const std::vector<std::string>& lines, const std::string& part) {
                        [&](const std::string& l) { return l.find(part) != std::string::npos; });
 }
 
+// The report's lines of a plan carried out: what went, and what stayed (kept,
+// skipped or failed), each with its reason.
+struct Report {
+    std::vector<std::string> removed, kept;
+};
+
+Report Uninstall(const std::string& dir) {
+    Plan plan = MakePlan(LocationOf(dir));
+    CarryOut(plan);
+    Report report;
+    for (const Item& item : plan.items)
+        (item.outcome == Outcome::Done ? report.removed : report.kept)
+            .push_back(item.shown + (item.why.empty() ? "" : ": " + item.why));
+    return report;
+}
+
 // An installation as the setup leaves it: files and their log, the group with
 // shortcuts, desktop entries and submenu, the registry values.
 class UninstallTest : public ::testing::Test {
@@ -126,12 +142,9 @@ class UninstallTest : public ::testing::Test {
 
 TEST_F(UninstallTest, RemovesEverythingTheInstallationLeft) {
     Install();
-    const Installation inst = ReadInstallation(kDir);
-    EXPECT_TRUE(inst.logExists);
-    EXPECT_TRUE(inst.RegistrationIsOurs());
     EXPECT_FALSE(testsupport::ListTree(FXdg.DataHome() + "/applications").empty());
 
-    const Report report = Uninstall(inst);
+    const Report report = Uninstall(kDir);
     EXPECT_TRUE(report.kept.empty()) << report.kept.front();
     EXPECT_TRUE(Mentions(report.removed, "Tarvix\\tarvix.exe"));
     EXPECT_TRUE(Mentions(report.removed, "Tarvix.lnk"));
@@ -159,7 +172,7 @@ TEST_F(UninstallTest, LogLinesPointingElsewhereNeverDelete) {
     setup::CoInitialize();
     ASSERT_GE(setup::CreateShellLink("C:\\outside\\victim.txt", FGroup + "Other.lnk", "", ""), 0);
 
-    const Report report = Uninstall(ReadInstallation(kDir));
+    const Report report = Uninstall(kDir);
     EXPECT_EQ(testsupport::ReadHostFile(FC + "/outside/victim.txt"), "keep me");
     EXPECT_EQ(testsupport::ReadHostFile(FC + "/Program Files/victim2.txt"), "keep me");
     for (const char* reported : {"C:\\outside\\victim.txt", "..\\victim2.txt", "escape\\victim.txt",
@@ -182,7 +195,7 @@ TEST_F(UninstallTest, DamagedLogKeepsTheReportSmall) {
     junk.push_back(kDir + std::string(100000, 'x') + "*");
     junk.push_back("C:\\Windows\\win.ini");
     Install(junk);
-    const Report report = Uninstall(ReadInstallation(kDir));
+    const Report report = Uninstall(kDir);
     EXPECT_LE(report.kept.size(), 201u);
     size_t characters = 0;
     for (const auto& line : report.kept) characters += line.size();
@@ -195,7 +208,7 @@ TEST_F(UninstallTest, DamagedLogKeepsTheReportSmall) {
 TEST_F(UninstallTest, AnotherFoldersRegistrationKeepsRegistryAndGroup) {
     Install();
     shared::WriteProductString("Tarvix", "UnInstallInfo", "InstalledTo", "C:\\Elsewhere\\");
-    const Report report = Uninstall(ReadInstallation(kDir));
+    const Report report = Uninstall(kDir);
     EXPECT_FALSE(fs::exists(Host(kDir)));
     EXPECT_TRUE(fs::exists(Host(FGroup + "Tarvix.lnk")));
     EXPECT_TRUE(KeyExists(platform::RootKey::LocalMachine, "SOFTWARE\\CrossWord Zemble"));
@@ -204,14 +217,16 @@ TEST_F(UninstallTest, AnotherFoldersRegistrationKeepsRegistryAndGroup) {
 }
 
 TEST_F(UninstallTest, TextsFollowTheRegisteredEdition) {
+    // An installation made before the records: the registered name tells the edition.
     Install();
-    EXPECT_EQ(UninstallLanguage(), 9);
+    EXPECT_EQ(MakePlan(LocationOf(kDir)).language, 9);
     platform::TRegistry reg(platform::RootKey::LocalMachine);
     ASSERT_TRUE(reg.OpenKey(kUninstallKey, false));
     reg.WriteString("DisplayName", "Vudididodozarivprogrammen");
-    EXPECT_EQ(UninstallLanguage(), 7);
-    EXPECT_NE(ConfirmText(7, ReadInstallation(kDir)).find("C:\\Program Files\\Crossword\\"),
-              std::string::npos);
+    const Plan plan = MakePlan(LocationOf(kDir));
+    EXPECT_EQ(plan.language, 7);
+    EXPECT_NE(ConfirmText(plan).find("C:\\Program Files\\Crossword\\"), std::string::npos);
+    EXPECT_NE(ConfirmText(plan).find("Möchten Sie"), std::string::npos);
 }
 
 }  // namespace
