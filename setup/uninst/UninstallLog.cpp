@@ -47,7 +47,7 @@ bool InsideFolder(std::string_view path, std::string_view folder) {
 
 LogSource::LogSource(std::string_view bytes) : FMemory(bytes), FEnd(bytes.size()), FAtEnd(true) {}
 
-LogSource::LogSource(int fd) : FFd(fd), FBlock(64 * 1024) {}
+LogSource::LogSource(int fd, size_t blockSize) : FFd(fd), FBlock(std::max<size_t>(blockSize, 1)) {}
 
 bool LogSource::Fill() {
     // Keeps the unread part at the front and reads behind it.

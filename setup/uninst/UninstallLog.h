@@ -53,8 +53,9 @@ class LogSource {
 
     // The whole log in memory; it must outlive the source.
     explicit LogSource(std::string_view bytes);
-    // An open file descriptor (not closed here), read from its current position.
-    explicit LogSource(int fd);
+    // An open file descriptor (not closed here), read from its current position
+    // in blocks of blockSize bytes.
+    explicit LogSource(int fd, size_t blockSize = 64 * 1024);
 
     // The next line without its line end (LF, or CR LF); false at the end of the
     // log or on a read error (then Failed is true). cut: the line was longer.
