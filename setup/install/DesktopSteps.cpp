@@ -118,8 +118,11 @@ void InstallFonts(InstallServices& services, TextLog& log, const std::string& so
     for (const char* file : files)
         CopyOneFile(log, sourceDir + "Fonts\\" + file, fontsDir + file, true, false);
     for (const char* file : files) services.AddFontResource(fontsDir + file);
-    shared::RegisterFont("Technical (TrueType)", "techncln.ttf");
-    shared::RegisterFont("Technical Italic (TrueType)", "techncli.ttf");
+    // Both in one transaction: one wait for a locked store, one commit.
+    platform::RegistryTransaction([] {
+        shared::RegisterFont("Technical (TrueType)", "techncln.ttf");
+        shared::RegisterFont("Technical Italic (TrueType)", "techncli.ttf");
+    });
 }
 
 std::string CreateGroupCommand(const std::string& programFolder) {

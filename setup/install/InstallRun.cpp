@@ -292,11 +292,14 @@ void InstallRun::Install() {
         if (!s.CompactSolver) InstallGroup(ManifestGroup::SolverDictionaries);
         MakeShortcut(SolverProgramShortcut(s, f, FGroupDir));
         Advance(ProgressStep);
-        WriteValues(SolverValues(s, f.SourceDir));
     }
 
-    // 13.
-    WriteValues(UninstallInfoValues(f.TargetDir, FGroupDir));
+    // 13. With the Solver's values of step 12, which come right before them: one
+    //     transaction for both.
+    RegistryValues values = s.InstallSolver ? SolverValues(s, f.SourceDir) : RegistryValues{};
+    const RegistryValues info = UninstallInfoValues(f.TargetDir, FGroupDir);
+    values.insert(values.end(), info.begin(), info.end());
+    WriteValues(values);
 
     // 14. The Builder.
     if (s.InstallBuilder) {
