@@ -278,18 +278,32 @@ std::optional<std::vector<std::string>> ReadInstallationList() {
         std::string line = text.substr(pos, end - pos);
         pos = end + 1;
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (!line.empty()) AddOnce(folders, platform::IncludeTrailingBackslash(line), true);
+        if (line.empty()) continue;
+        // A folder named again was installed again: it moves to its last place.
+        line = platform::IncludeTrailingBackslash(line);
+        folders.erase(std::remove_if(folders.begin(), folders.end(),
+                                     [&](const std::string& f) { return SameFolder(f, line); }),
+                      folders.end());
+        folders.push_back(std::move(line));
     }
     return folders;
 }
 
 bool AddToInstallationList(const std::string& folder) {
-    std::vector<std::string> folders = ReadInstallationList().value_or(std::vector<std::string>{});
-    folders.erase(std::remove_if(folders.begin(), folders.end(),
-                                 [&](const std::string& f) { return SameFolder(f, folder); }),
-                  folders.end());
-    folders.push_back(platform::IncludeTrailingBackslash(folder));
-    return WriteList(folders);
+    const auto folders = ReadInstallationList();
+    if (folders && !folders->empty() && SameFolder(folders->back(), folder)) return true;
+    // One line appended with one write, as the log's lines are: the reader puts a
+    // folder named twice at its last place.
+    const std::string file = InstallationListFile();
+    const int fd = open(file.c_str(),
+                        O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
+    if (fd < 0) return false;
+    struct stat st {};
+    const std::string line = platform::IncludeTrailingBackslash(folder) + "\r\n";
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+              platform::WriteAllToDescriptor(fd, line.data(), line.size());
+    ok = close(fd) == 0 && ok;
+    return ok;
 }
 
 bool RemoveFromInstallationList(const std::string& folder, const std::vector<std::string>& gone) {

@@ -121,7 +121,8 @@ class RecordsWriter {
 std::string InstallationListFile();
 // The folders listed; nullopt when the list exists but cannot be read.
 std::optional<std::vector<std::string>> ReadInstallationList();
-// Puts the folder at the end of the list (removing an earlier line naming it).
+// Puts the folder at the end of the list (a line appended: a reader keeps the
+// last line that names a folder).
 bool AddToInstallationList(const std::string& folder);
 // Takes the folder, and the folders in gone (installations that are no longer
 // there), off the list; the list goes when it is empty.
