@@ -115,8 +115,9 @@ bool Store::Open() {
             return false;
         }
         Exec("PRAGMA journal_mode = WAL");
-        // A commit reported is a commit kept, power cut included.
-        Exec("PRAGMA synchronous = FULL");
+        // A commit reported is a commit kept, power cut included: the checkpoint
+        // after each write syncs what the commit left unsynced (Checkpoint).
+        Exec("PRAGMA synchronous = NORMAL");
         if (userVersion == 0) CreateSchemaAndSeed();
         {
             Stmt s(*this, "PRAGMA application_id");

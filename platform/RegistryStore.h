@@ -20,12 +20,15 @@
 // RegistryTransaction), so two programs writing at once wait for each other
 // through the busy timeout instead of failing.
 //
-// Durability: commits are synchronous (synchronous = FULL), every write
-// transaction is followed by a checkpoint that copies the WAL into registry.db and
-// truncates it, and the connection is closed when the process ends. registry.db
+// Durability: every write transaction is followed by a checkpoint that copies the
+// WAL into registry.db, syncing the WAL before and registry.db after, and the
+// connection is closed when the process ends. When a write returns, registry.db
 // alone therefore holds every committed value: a copy of it is a whole registry,
-// and a lost or damaged WAL loses nothing. A checkpoint that a reader of another
-// process holds up is retried by the next write and by the close.
+// and a lost or damaged WAL loses nothing. The commit itself need not sync the WAL
+// (synchronous = NORMAL): the checkpoint right after it does, which saves one sync
+// of four per write. A checkpoint that a reader of another process holds up
+// syncs the WAL itself, so the commit is on the disk all the same, and is retried
+// by the next write and by the close.
 #pragma once
 
 #include <sqlite3.h>
@@ -221,11 +224,19 @@ class Store {
         Exec("COMMIT");
     }
 
-    // Copies the WAL into the database file and empties it. A reader of another
-    // process may hold it up: then the next write or the close does it.
+    // Copies the WAL into the database file, both synced. A reader of another
+    // process may hold it up: then the WAL is synced here, and the next write or
+    // the close copies it.
     void Checkpoint() {
-        if (FDb)
-            sqlite3_wal_checkpoint_v2(FDb, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        if (!FDb) return;
+        int logFrames = 0, copiedFrames = 0;
+        const int rc = sqlite3_wal_checkpoint_v2(FDb, nullptr, SQLITE_CHECKPOINT_PASSIVE,
+                                                 &logFrames, &copiedFrames);
+        if (rc == SQLITE_OK && copiedFrames >= logFrames) return;
+        sqlite3_file* wal = nullptr;
+        if (sqlite3_file_control(FDb, "main", SQLITE_FCNTL_JOURNAL_POINTER, &wal) == SQLITE_OK &&
+            wal && wal->pMethods)
+            wal->pMethods->xSync(wal, SQLITE_SYNC_NORMAL);
     }
 
     // SQLite's own check of the file: empty when sound, else what is wrong.

@@ -465,6 +465,34 @@ TEST_F(RegistryTest, StoreFileAloneHoldsEveryCommittedValue) {
     EXPECT_EQ(reg.ReadString("Last"), "written by a child");
 }
 
+TEST_F(RegistryTest, AReaderHoldingTheCheckpointLosesNothing) {
+    // Another program reads while this one writes: the checkpoint after the
+    // write cannot copy the WAL past the reader's snapshot; the value is still
+    // committed, and the next write (or the close) brings it into registry.db.
+    {
+        TRegistry reg(RootKey::CurrentUser);
+        ASSERT_TRUE(reg.OpenKey("Held", true));
+    }
+    const std::string db = FPrefix.Path() + "/registry.db";
+    sqlite3* reader = nullptr;
+    ASSERT_EQ(sqlite3_open(db.c_str(), &reader), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM keys;", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    TRegistry reg(RootKey::CurrentUser);
+    ASSERT_TRUE(reg.OpenKey("Held", false));
+    reg.WriteString("during", "the read");
+    EXPECT_TRUE(Exists(db + "-wal"));
+    ASSERT_EQ(sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(reader);
+    reg.WriteString("after", "the read");
+    testsupport::TempPrefix copy;
+    CopyHostFile(db, copy.Path() + "/registry.db");
+    TRegistry fromCopy(RootKey::CurrentUser, RegAccess::Read);
+    ASSERT_TRUE(fromCopy.OpenKey("Held", false));
+    EXPECT_EQ(fromCopy.ReadString("during"), "the read");
+    EXPECT_EQ(fromCopy.ReadString("after"), "the read");
+}
+
 TEST_F(RegistryTest, NamesWithControlCharactersAreRefusedEverywhere) {
     for (const std::string& bad :
          {std::string("line\nbreak"), std::string("carriage\rreturn"), std::string("nul\0x", 5),
