@@ -66,6 +66,9 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+double Min(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+double Max(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
+
 // One installation into a fresh prefix; returns the installed tree's host path.
 std::string InstallOnce(int edition, const std::string& medium, const std::string& prefix,
                         double& seconds) {
@@ -138,7 +141,9 @@ int main(int argc, char** argv) {
     const std::string source = work + "/tree";
     fs::remove_all(source);
     fs::copy(tree, source, fs::copy_options::recursive);
+    // The log and the records are the installation's own work, not files it copies.
     fs::remove(source + "/UnInst.inf");
+    fs::remove(source + "/UnInst.rec");
     CopyOnce(source, work + "/copy");
     for (int i = 0; i < reps; ++i) {
         InstallOnce(edition, medium, work + (i % 2 ? "/prefix-a" : "/prefix-b"), seconds);
@@ -148,9 +153,13 @@ int main(int argc, char** argv) {
     size_t files = 0;
     const uint64_t bytes = TreeBytes(source, files);
     const double install = Median(installs), copy = Median(copies);
+    // The machine is shared: the spread, and the ratio of the fastest runs (the
+    // ones least disturbed) beside the ratio of the medians.
     std::printf(
-        "%s edition: %zu files, %.1f MB; install %.3f s, cp -r %.3f s (medians of %d): "
-        "ratio %.2f\n",
-        name.c_str(), files, static_cast<double>(bytes) / 1e6, install, copy, reps, install / copy);
+        "%s edition: %zu files, %.1f MB; install %.3f s (%.3f-%.3f), cp -r %.3f s (%.3f-%.3f), "
+        "medians of %d: ratio %.2f (fastest: %.2f)\n",
+        name.c_str(), files, static_cast<double>(bytes) / 1e6, install, Min(installs),
+        Max(installs), copy, Min(copies), Max(copies), reps, install / copy,
+        Min(installs) / Min(copies));
     return 0;
 }
