@@ -17,6 +17,11 @@ namespace platform::store {
 
 RegistryFaults* gRegistryFaults = nullptr;
 
+std::function<void()>& WaitHandler() {
+    static std::function<void()> handler;
+    return handler;
+}
+
 std::recursive_mutex& StoreMutex() {
     static std::recursive_mutex mutex;
     return mutex;
@@ -91,6 +96,7 @@ int Store::BusyHandler(void* self, int count) {
     delay = std::min(delay, budget - store->FBusyWaited);
     platform::Sleep(delay);
     store->FBusyWaited += delay;
+    if (WaitHandler()) WaitHandler()();
     return 1;
 }
 
@@ -348,6 +354,11 @@ std::string CheckRegistry() {
     } catch (const ERegistryException& e) {
         return e.what();
     }
+}
+
+void SetRegistryWaitHandler(std::function<void()> handler) {
+    std::lock_guard lock(StoreMutex());
+    WaitHandler() = std::move(handler);
 }
 
 void SetRegistryFaults(RegistryFaults* faults) {

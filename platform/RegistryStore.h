@@ -78,6 +78,9 @@ std::recursive_mutex& StoreMutex();
 // The user hears about a broken store once per process, not once per value.
 void ReportOnce(const std::string& path, const std::string& what);
 
+// What a waiting write calls between its sleeps (SetRegistryWaitHandler).
+std::function<void()>& WaitHandler();
+
 // The faults a test asked for (SetRegistryFaults), or nullptr.
 extern RegistryFaults* gRegistryFaults;
 

@@ -368,9 +368,14 @@ TEST_F(RegistryTest, ALockedStoreIsWaitedForOnceNotForEveryWrite) {
     };
     platform::ManualClock clock;
     platform::SetClock(&clock);
+    // A window that waits with the write keeps painting.
+    int paints = 0;
+    platform::SetRegistryWaitHandler([&] { ++paints; });
     lock();
     EXPECT_THROW(reg.WriteString("a", "1"), ERegistryException);
     EXPECT_EQ(clock.TotalSlept(), 10000u);
+    EXPECT_GT(paints, 50);
+    platform::SetRegistryWaitHandler(nullptr);
     for (int i = 0; i < 10; ++i) EXPECT_THROW(reg.WriteInteger("b", i), ERegistryException);
     EXPECT_LE(clock.TotalSlept(), 10000u + 10 * 300u);
     EXPECT_FALSE(reg.ValueExists("a")) << "nothing written";

@@ -343,16 +343,39 @@ std::string ReportSummary(const Plan& plan) {
     if (failed > 0) text += ", " + std::to_string(failed) + Say(l, Text::ItemsFailed);
     text += ".";
     // What failed matters most, then what stays: the first of them right here.
+    // What another installation still uses, or got back, is told in one line per
+    // installation; the details list each thing.
     constexpr size_t kShown = 8;
     size_t shown = 0;
+    std::vector<std::pair<std::string, size_t>> stays, setBack;
+    size_t untilDone = 0;
+    const auto count = [](std::vector<std::pair<std::string, size_t>>& list, const std::string& f) {
+        for (auto& [folder, n] : list)
+            if (folder == f) return void(++n);
+        list.emplace_back(f, 1);
+    };
     for (const bool failures : {true, false})
         for (const Item& item : plan.items) {
             const bool isFailure = item.outcome == Outcome::Failed;
             const bool isKept = item.outcome == Outcome::Skipped || item.action == Action::Keep;
-            if ((failures ? isFailure : isKept && !isFailure) && shown++ < kShown)
+            if (failures != isFailure || (!isFailure && !isKept)) {
+                if (!failures && item.outcome == Outcome::Done && item.action == Action::SetBack)
+                    count(setBack, item.with);
+                continue;
+            }
+            if (!isFailure && !item.with.empty())
+                count(stays, item.with);
+            else if (item.outcome == Outcome::Skipped)
+                ++untilDone;
+            else if (shown++ < kShown)
                 text += "\n" + Line(item);
         }
     if (shown > kShown) text += "\n...";
+    for (const auto& [folder, n] : stays)
+        text += "\n" + std::to_string(n) + Say(l, Text::StayForInstallation) + folder;
+    for (const auto& [folder, n] : setBack)
+        text += "\n" + std::to_string(n) + Say(l, Text::SetBackForInstallation) + folder;
+    if (untilDone > 0) text += "\n" + std::to_string(untilDone) + Say(l, Text::StayUntilDone);
     if (!plan.Complete()) text += "\n\n" + Say(l, Text::RunAgain);
     return text;
 }

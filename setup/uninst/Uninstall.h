@@ -77,6 +77,7 @@ struct Item {
     bool launcher = false;        // a launcher folder (removed with its links)
     bool registration = false;    // the uninstall registration's own value or key
     bool uninstallEntry = false;  // the desktop entry of this uninstaller
+    std::string with;             // kept for, or set back to, this other installation (UTF-8)
     setup::ValueRecord value;     // registry values; for SetBack, the data to write
 };
 

@@ -501,7 +501,8 @@ void Planner::PlanMenuFiles() {
             Add(Item::Kind::Note, Action::Keep, ShownHost(*host), Say(Text::MayBeUsed));
         } else if (const Other* other = usedBy(name)) {
             Add(Item::Kind::Note, Action::Keep, ShownHost(*host),
-                Say(Text::UsedByInstallation) + Shown(other->folder));
+                Say(Text::UsedByInstallation) + Shown(other->folder))
+                .with = Shown(other->folder);
         } else if (isMenu && groupKeepsLinks(*host)) {
             Add(Item::Kind::Note, Action::Keep, ShownHost(*host), Say(Text::GroupKeepsShortcuts));
         } else if (!isMenu && [&] {
@@ -675,9 +676,11 @@ void Planner::PlanRegistry() {
                              Say(Text::SetBackTo) + Shown(latest->folder));
             item.value = *theirs;
             item.registration = IsRegistrationValue(v);
+            item.with = Shown(latest->folder);
         } else {
             Add(Item::Kind::Note, Action::Keep, ShownValue(v),
-                Say(Text::UsedByInstallation) + Shown(latest->folder));
+                Say(Text::UsedByInstallation) + Shown(latest->folder))
+                .with = Shown(latest->folder);
         }
     }
 }

@@ -153,6 +153,34 @@ Four Of(Text text) {
                     "kein Schlüssel der Kreuzworträtselprogramme",
                     "no es una clave de los programas de crucigramas",
                     "not a key of the crossword programs"};
+        case Text::StayForInstallation:
+            return {" ting bliver; de bruges stadig af installationen i ",
+                    " Dinge bleiben; sie werden noch verwendet von der Installation in ",
+                    " elementos se quedan; todavía los usa la instalación en ",
+                    " things stay; they are still used by the installation in "};
+        case Text::SetBackForInstallation:
+            return {" indstillinger sat tilbage til dem fra installationen i ",
+                    " Einstellungen zurückgesetzt auf die der Installation in ",
+                    " ajustes restablecidos a los de la instalación en ",
+                    " settings set back to those of the installation in "};
+        case Text::StayUntilDone:
+            return {
+                " ting bliver, indtil alt andet er fjernet: UnInst.exe, dens log og optegnelser, "
+                "dens registrering og menupunkt",
+                " Dinge bleiben, bis alles andere entfernt ist: UnInst.exe, sein Protokoll und "
+                "seine Aufzeichnungen, seine Registrierung und sein Menüeintrag",
+                " elementos se quedan hasta que se quite todo lo demás: UnInst.exe, su registro "
+                "y sus datos, su inscripción y su entrada del menú",
+                " things stay until everything else is removed: UnInst.exe, its log and records, "
+                "its registration and its menu entry"};
+        case Text::Ok:
+            return {"OK", "OK", "&Aceptar", "OK"};
+        case Text::ShowDetails:
+            return {"Vis detaljer...", "Details einblenden...", "Mostrar detalles...",
+                    "Show Details..."};
+        case Text::HideDetails:
+            return {"Skjul detaljer...", "Details ausblenden...", "Ocultar detalles...",
+                    "Hide Details..."};
         case Text::GroupKeepsShortcuts:
             return {"programgruppen har stadig andre genveje",
                     "die Programmgruppe enthält noch andere Verknüpfungen",

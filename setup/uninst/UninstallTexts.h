@@ -49,6 +49,12 @@ enum class Text {
     MoreFilesKept,         // count + this
     NotAKeyOfTheSuite,
     GroupKeepsShortcuts,
+    StayForInstallation,     // count + this + folder
+    SetBackForInstallation,  // count + this + folder
+    StayUntilDone,           // count + this
+    Ok,
+    ShowDetails,
+    HideDetails,
 };
 
 // The text in language 6, 7, 10 or any other (English), UTF-8.

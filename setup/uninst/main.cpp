@@ -12,8 +12,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QString>
+#include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/Paths.h"
 #include "setup/uninst/Uninstall.h"
@@ -34,9 +36,31 @@ std::string ProgramHostPath() {
     return path;
 }
 
-void Show(QMessageBox::Icon icon, const QString& caption, const std::string& text,
+// The message box's own texts (its details button) in the installation's
+// language; the rest of Qt keeps its own.
+class BoxTranslator : public QTranslator {
+  public:
+    explicit BoxTranslator(int language) : FLanguage(language) {}
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char* = nullptr,
+                      int = -1) const override {
+        if (std::strcmp(context, "QMessageBox") != 0) return {};
+        if (std::strcmp(source, "Show Details...") == 0)
+            return QString::fromStdString(uninst::Say(FLanguage, uninst::Text::ShowDetails));
+        if (std::strcmp(source, "Hide Details...") == 0)
+            return QString::fromStdString(uninst::Say(FLanguage, uninst::Text::HideDetails));
+        return {};
+    }
+
+  private:
+    int FLanguage;
+};
+
+void Show(int language, QMessageBox::Icon icon, const QString& caption, const std::string& text,
           const std::string& details = {}) {
     QMessageBox box(icon, caption, QString::fromStdString(text), QMessageBox::Ok);
+    box.button(QMessageBox::Ok)
+        ->setText(QString::fromStdString(uninst::Say(language, uninst::Text::Ok)));
     if (!details.empty()) box.setDetailedText(QString::fromStdString(details));
     box.exec();
 }
@@ -55,13 +79,16 @@ int main(int argc, char** argv) {
     uninst::Plan plan = uninst::MakePlan(location);
     const QString caption =
         QString::fromStdString(uninst::Say(plan.language, uninst::Text::Caption));
+    BoxTranslator translator(plan.language);
+    QApplication::installTranslator(&translator);
 
     if (plan.stop || plan.nothingToRemove) {
         const std::string text =
             plan.stop ? uninst::StopText(plan) : uninst::NothingToRemoveText(plan);
         std::fprintf(stderr, "%s\n", text.c_str());
         if (!silent)
-            Show(plan.stop ? QMessageBox::Warning : QMessageBox::Information, caption, text);
+            Show(plan.language, plan.stop ? QMessageBox::Warning : QMessageBox::Information,
+                 caption, text);
         return 1;
     }
     if (!silent) {
@@ -82,7 +109,7 @@ int main(int argc, char** argv) {
     std::fwrite(details.data(), 1, details.size(), stdout);
     std::fflush(stdout);
     if (!silent)
-        Show(plan.Complete() ? QMessageBox::Information : QMessageBox::Warning, caption,
-             uninst::ReportSummary(plan), details);
+        Show(plan.language, plan.Complete() ? QMessageBox::Information : QMessageBox::Warning,
+             caption, uninst::ReportSummary(plan), details);
     return plan.Complete() ? 0 : 3;
 }
