@@ -20,6 +20,7 @@
 #include "setup/install/InstallRecords.h"
 #include "setup/install/Manifest.h"
 #include "setup/uninst/UninstallLog.h"
+#include "setup/uninst/UninstallPlanner.h"
 #include "setup/uninst/UninstallTexts.h"
 #include "shared/ComRegUnit.h"
 
@@ -115,27 +116,11 @@ void RemoveFileItem(Item& item, int language) {
         Fail(item, std::strerror(errno));
 }
 
-struct OwnedRoot {
-    RootKey root;
-    std::string key;
-};
-
-const std::vector<OwnedRoot>& OwnedRoots() {
-    static const std::vector<OwnedRoot> roots = {{RootKey::LocalMachine, shared::kProductKey},
-                                                 {RootKey::ClassesRoot, setup::BuilderProgId},
-                                                 {RootKey::ClassesRoot, setup::DrawerProgId},
-                                                 {RootKey::LocalMachine, setup::kUninstallKey}};
-    return roots;
-}
-
 // Removes the empty keys from key up to (and with) the suite's key it lies in.
 void PruneEmptyKeys(RootKey root, std::string key, std::vector<std::string>& removed) {
-    const OwnedRoot* owner = nullptr;
-    for (const OwnedRoot& r : OwnedRoots())
-        if (r.root == root && (platform::AnsiSameText(key, r.key) ||
-                               (key.size() > r.key.size() && key[r.key.size()] == '\\' &&
-                                platform::AnsiSameText(key.substr(0, r.key.size()), r.key))))
-            owner = &r;
+    const planning::OwnedKey* owner = nullptr;
+    for (const planning::OwnedKey& k : planning::OwnedKeys())
+        if (k.root == root && planning::KeyInside(key, k.key)) owner = &k;
     if (!owner) return;
     while (key.size() >= owner->key.size()) {
         platform::TRegistry reg(root);
