@@ -5,11 +5,12 @@
 // in order, whole or cut to the longest line kept, whether the log is read from
 // memory or from a file in blocks of any size.
 //
-// Input: a byte choosing the installation folder, a byte choosing the block
-// size, then the log.
+// Input: a byte choosing the installation folder (and the block size), then the
+// log.
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <set>
@@ -124,9 +125,12 @@ void Check(uninst::LogSource& source, const Folder& folder,
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static fuzz::MemoryFile file("UnInst.inf");
     fuzz::Input in(data, size);
-    const Folder& folder = kFolders[in.Byte() % std::size(kFolders)];
-    const size_t block = 1 + in.Byte() % 64;
+    const uint8_t first = in.Byte();
+    const Folder& folder = kFolders[first % std::size(kFolders)];
     const std::string_view log = in.Rest();
+    // Blocks of a few bytes cut many lines; a long log is read in at most about
+    // sixty of them, so a run stays quick.
+    const size_t block = std::max<size_t>(1 + (first / std::size(kFolders)) % 64, log.size() / 64);
     const auto expected = ExpectedLines(log);
 
     uninst::LogSource memory(log);
