@@ -134,6 +134,19 @@ class CopyingFilesTest : public SetupFormTest {
 
     std::string Host(const std::string& win) { return *platform::WindowsToHost(win); }
 
+    // The English Solver alone into C:\Program Files\Crossword, its group in the
+    // prefix's Programs folder (not in the current directory).
+    void ChooseSolverOnly() {
+        auto& s = setup::SetupState;
+        s.InstallBuilder = s.InstallDrawer = false;
+        s.SolverMainLanguage = s.SolverHelpLanguage = s.SolverDictionaryLanguage = 9;
+        s.TargetBaseDir = "C:\\Program Files\\";
+        s.TargetFolder = "Crossword";
+        s.StartMenuProgramsDir =
+            platform::IncludeTrailingBackslash(setup::GetStartMenuProgramsDir());
+        s.ProgramFolder = "Crossword";
+    }
+
     testsupport::TempXdg xdg;
 };
 
@@ -199,14 +212,7 @@ INSTANTIATE_TEST_SUITE_P(Editions, CopyingFilesEdition, ::testing::ValuesIn(kWal
 
 TEST_F(CopyingFilesTest, ACopyErrorEndsTheProgramAtOnceAndLaterActivationsDoNothing) {
     Prepare(9);
-    auto& s = setup::SetupState;
-    s.InstallBuilder = s.InstallDrawer = false;
-    s.SolverMainLanguage = s.SolverHelpLanguage = s.SolverDictionaryLanguage = 9;
-    s.TargetBaseDir = "C:\\Program Files\\";
-    s.TargetFolder = "Crossword";
-    // The group in the prefix's Programs folder, not in the current directory.
-    s.StartMenuProgramsDir = platform::IncludeTrailingBackslash(setup::GetStartMenuProgramsDir());
-    s.ProgramFolder = "Crossword";
+    ChooseSolverOnly();
     fs::remove(prefix.Scratch() + "/cd/Tarvix.chm");
     frmCopyingFiles->FormActivate();
     ASSERT_EQ(dialogs.shown.size(), 1u);
@@ -227,18 +233,13 @@ TEST_F(CopyingFilesTest, WhatTheRunCouldNotDoIsToldBeforeTheCompletionPage) {
     // Another program holds the registry locked for the whole run: the files
     // are installed, the settings are not, and the user hears of it.
     Prepare(9);
-    auto& s = setup::SetupState;
-    s.InstallBuilder = s.InstallDrawer = false;
-    s.SolverMainLanguage = s.SolverHelpLanguage = s.SolverDictionaryLanguage = 9;
-    s.TargetBaseDir = "C:\\Program Files\\";
-    s.TargetFolder = "Crossword";
-    // The group in the prefix's Programs folder, not in the current directory.
-    s.StartMenuProgramsDir = platform::IncludeTrailingBackslash(setup::GetStartMenuProgramsDir());
-    s.ProgramFolder = "Crossword";
+    ChooseSolverOnly();
     platform::RegistryFaults faults;
     faults.locked = true;
     platform::SetRegistryFaults(&faults);
-    PageWalker walker({{Page(frmComplete), [] { frmComplete->btnNext->click(); }}});
+    // The completion page is ended as a terminating application ends it: its
+    // Finish would tell the test's own event loops to quit, with status 3.
+    PageWalker walker({{Page(frmComplete), [] { ApplicationTerminate(); }}});
     EXPECT_EQ(walker.Run([] { frmCopyingFiles->FormActivate(); }), 1u);
     platform::SetRegistryFaults(nullptr);
     ASSERT_EQ(dialogs.shown.size(), 1u);

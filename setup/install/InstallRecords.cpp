@@ -17,19 +17,6 @@ namespace setup {
 
 namespace {
 
-const char* ByLanguage(int code, const char* da, const char* de, const char* es, const char* en) {
-    switch (LanguageChoice(code)) {
-        case 6:
-            return da;
-        case 7:
-            return de;
-        case 10:
-            return es;
-        default:
-            return en;
-    }
-}
-
 std::string WithoutTrailingBackslash(std::string path) {
     if (!path.empty() && path.back() == '\\') path.pop_back();
     return path;
@@ -103,11 +90,11 @@ bool WriteRegistryValues(const RegistryValues& values, std::string& why) {
 
 BuilderPaths BuilderPathsFor(int lang, const std::string& targetDir) {
     BuilderPaths p;
-    p.Skabelon = targetDir + ByLanguage(lang, "Bygger\\Model", "Builder\\Skabelon",
-                                        "Construc\\Skabelon", "Builder\\Skabelon");
-    p.ModelOgVej = targetDir + ByLanguage(lang, "Bygger\\Vej", "Builder\\Walk", "Construc\\Walk",
-                                          "Builder\\Walk");
-    p.Gemmested = targetDir + ByLanguage(lang, "Lager", "Lagern", "Magasin", "Store");
+    p.Skabelon = targetDir + TextByLanguage(lang, "Bygger\\Model", "Builder\\Skabelon",
+                                            "Construc\\Skabelon", "Builder\\Skabelon");
+    p.ModelOgVej = targetDir + TextByLanguage(lang, "Bygger\\Vej", "Builder\\Walk",
+                                              "Construc\\Walk", "Builder\\Walk");
+    p.Gemmested = targetDir + TextByLanguage(lang, "Lager", "Lagern", "Magasin", "Store");
     return p;
 }
 
@@ -158,8 +145,8 @@ bool AppendSettingsBlock(const std::string& file, const std::vector<std::string>
 }
 
 std::string UninstallDisplayName(int setupLanguage) {
-    return ByLanguage(setupLanguage, "Duzez ed Uride zozoriziva", "Vudididodozarivprogrammen",
-                      "Programas de Crucigramas", "Crossword programs");
+    return TextByLanguage(setupLanguage, "Duzez ed Uride zozoriziva", "Vudididodozarivprogrammen",
+                          "Programas de Crucigramas", "Crossword programs");
 }
 
 RegistryValues UninstallRegistrationValues(int setupLanguage, const std::string& targetDir) {

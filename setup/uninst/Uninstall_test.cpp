@@ -13,10 +13,12 @@
 #include "platform/testsupport/TempPrefix.h"
 #include "platform/testsupport/TempXdg.h"
 #include "setup/install/ShellOBJ.h"
+#include "setup/uninst/MachineFixture.h"
 #include "shared/ComRegUnit.h"
 
 namespace fs = std::filesystem;
 using namespace uninst;
+using uninsttest::RegistryDump;
 
 namespace {
 
@@ -112,26 +114,6 @@ class UninstallTest : public ::testing::Test {
         ASSERT_TRUE(reg.OpenKey(kUninstallKey, true));
         reg.WriteString("DisplayName", "Crossword programs");
         reg.WriteString("UninstallString", kDir + "UnInst.exe");
-    }
-
-    std::vector<std::string> RegistryDump() {
-        std::vector<std::string> keys;
-        for (auto root : {platform::RootKey::LocalMachine, platform::RootKey::CurrentUser,
-                          platform::RootKey::ClassesRoot}) {
-            std::vector<std::string> todo = {""};
-            while (!todo.empty()) {
-                const std::string key = todo.back();
-                todo.pop_back();
-                platform::TRegistry reg(root, platform::RegAccess::Read);
-                if (!key.empty() && !reg.OpenKeyReadOnly(key)) continue;
-                for (const auto& v : reg.ReadValues())
-                    keys.push_back(key + "=" + v.name + ":" + v.data);
-                for (const auto& sub : reg.GetKeyNames()) todo.push_back(key + "\\" + sub);
-                keys.push_back(std::string(platform::RootKeyName(root)) + key);
-            }
-        }
-        std::sort(keys.begin(), keys.end());
-        return keys;
     }
 
     testsupport::TempPrefix FTemp;
