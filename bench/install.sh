@@ -5,7 +5,8 @@
 # Builds each edition's medium (scripts/build-medium's mkmedium, the generated
 # dictionaries of DICT_DIR), then bench_install installs it REPS times into a fresh
 # prefix, alternating with `cp -r` of the installed tree, and prints the medians
-# and their ratio (goal: at most 1.2).
+# and their ratio (goal: at most 1.2), with the spread and the ratio of the
+# fastest runs (the machine is shared; the fastest runs are the least disturbed).
 #
 #   bench/install.sh        BUILD_DIR (default build-bench), DICT_DIR (default its
 #                           bin), WORK_DIR (default $TMPDIR/zemble-bench-install), REPS (5)

@@ -2,9 +2,15 @@
 // never crashes: every line it accepts for removal must name a file strictly
 // inside the installation folder, checked here component by component, apart
 // from the reader's own normalising. Each line of the log is accounted for once,
-// in order.
+// in order, whole or cut to the longest line kept, whether the log is read from
+// memory or from a file in blocks of any size.
 //
-// Input: a byte choosing the installation folder, then the log.
+// Input: a byte choosing the installation folder (and the block size), then the
+// log.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <set>
@@ -69,39 +75,38 @@ bool Inside(const std::string& path, const Folder& folder) {
     return !parts.back().empty() || parts.size() > n + 1;
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    fuzz::Input in(data, size);
-    const Folder& folder = kFolders[in.Byte() % std::size(kFolders)];
-    const std::string_view log = in.Rest();
-
-    // The lines the reader must report: non-empty after their line end.
-    size_t expected = 0;
+// The lines the reader must report, as it must report them: without the line
+// end, cut to the longest line kept; lines that are empty then are skipped.
+std::vector<std::pair<std::string, bool>> ExpectedLines(std::string_view log) {
+    constexpr size_t kMax = uninst::LogSource::kMaxLine;
+    std::vector<std::pair<std::string, bool>> lines;
     for (size_t pos = 0; pos < log.size();) {
         size_t end = log.find('\n', pos);
         if (end == std::string_view::npos) end = log.size();
-        const size_t length = end - pos - (end > pos && log[end - 1] == '\r' ? 1 : 0);
-        if (length > 0) ++expected;
+        std::string_view raw = log.substr(pos, end - pos);
         pos = end + 1;
+        if (raw.size() <= kMax + 1 && !raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+        const bool cut = raw.size() > kMax;
+        if (raw.empty()) continue;
+        lines.emplace_back(std::string(raw.substr(0, kMax)), cut);
     }
+    return lines;
+}
 
-    uninst::UninstallLogReader reader(log, folder.given);
+void Check(uninst::LogSource& source, const Folder& folder,
+           const std::vector<std::pair<std::string, bool>>& expected) {
+    uninst::UninstallLogReader reader(source, folder.given);
     uninst::LogLine line;
     std::set<std::string> accepted;
-    const char* last = log.data();
     size_t lines = 0;
     while (reader.Next(line)) {
-        ++lines;
-        // A line of the log, after the previous one, without its line feed.
-        if (line.text.empty() || line.text.data() < last ||
-            line.text.data() + line.text.size() > log.data() + log.size() ||
-            line.text.find('\n') != std::string_view::npos)
+        if (lines >= expected.size() || line.text != expected[lines].first ||
+            line.cut != expected[lines].second)
             std::abort();
-        last = line.text.data() + line.text.size();
+        ++lines;
         switch (line.verdict) {
             case uninst::LogVerdict::Remove:
-                if (!Inside(line.path, folder)) std::abort();
+                if (line.cut || !Inside(line.path, folder)) std::abort();
                 if (!accepted.insert(platform::AnsiUpperCase(line.path)).second) std::abort();
                 break;
             case uninst::LogVerdict::Duplicate:
@@ -112,6 +117,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 break;
         }
     }
-    if (lines != expected) std::abort();
+    if (source.Failed() || lines != expected.size()) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static fuzz::MemoryFile file("UnInst.inf");
+    fuzz::Input in(data, size);
+    const uint8_t first = in.Byte();
+    const Folder& folder = kFolders[first % std::size(kFolders)];
+    const std::string_view log = in.Rest();
+    // Blocks of a few bytes cut many lines; a long log is read in at most about
+    // sixty of them, so a run stays quick.
+    const size_t block = std::max<size_t>(1 + (first / std::size(kFolders)) % 64, log.size() / 64);
+    const auto expected = ExpectedLines(log);
+
+    uninst::LogSource memory(log);
+    Check(memory, folder, expected);
+
+    file.Set(log);
+    const int fd = open(file.Path().c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) std::abort();
+    uninst::LogSource blocks(fd, block);
+    Check(blocks, folder, expected);
+    close(fd);
     return 0;
 }

@@ -1,9 +1,11 @@
 #include "platform/DesktopEntry.h"
 
 #include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 
 #include "platform/Files.h"
 #include "platform/Paths.h"
@@ -17,7 +19,8 @@ namespace platform {
 namespace {
 
 constexpr const char* kFilePrefix = "crossword-zemble-";
-constexpr const char* kLinkKey = "X-CrosswordZemble-Link=";
+constexpr std::string_view kLinkKey = "X-CrosswordZemble-Link=";
+constexpr std::string_view kUninstallerKey = "X-CrosswordZemble-Uninstaller=";
 
 std::string StripSlashes(std::string_view path) {
     std::string p(path);
@@ -100,6 +103,7 @@ std::string UnescapeStringValue(std::string_view v) {
 }
 
 std::string ApplicationsDir() { return XdgDataHome() + "/applications"; }
+std::string LaunchersDir() { return XdgDataHome() + "/crossword-zemble/launchers"; }
 std::string DirectoriesDir() { return XdgDataHome() + "/desktop-directories"; }
 std::string MergedMenusDir() { return XdgConfigHome() + "/menus/applications-merged"; }
 
@@ -115,6 +119,21 @@ std::vector<std::string> OurFiles(const std::string& dir, std::string_view suffi
     }
     closedir(d);
     return files;
+}
+
+// The value of one of our keys ("X-...=") in an entry of ours; empty when none.
+std::string EntryKey(const std::string& entryHostPath, std::string_view key) {
+    const auto text = ReadHostFileLimited(entryHostPath, 1 << 16);
+    if (!text) return {};
+    size_t pos = 0;
+    while (pos < text->size()) {
+        size_t end = text->find('\n', pos);
+        if (end == std::string::npos) end = text->size();
+        const std::string_view line(text->data() + pos, end - pos);
+        if (line.rfind(key, 0) == 0) return UnescapeStringValue(line.substr(key.size()));
+        pos = end + 1;
+    }
+    return {};
 }
 
 // The default value of a HKEY_CLASSES_ROOT key; empty when anything is missing.
@@ -204,6 +223,10 @@ std::optional<std::vector<std::string>> OpenCommandFor(std::string_view targetWi
 std::string ShortcutEntryFile(std::string_view linkHostPath) {
     return ApplicationsDir() + "/" + kFilePrefix + IdOf(linkHostPath) + ".desktop";
 }
+std::string UninstallEntryFile(std::string_view installFolderHostPath) {
+    return ApplicationsDir() + "/" + kFilePrefix +
+           IdOf(std::string(installFolderHostPath) + "/UnInst.exe") + ".desktop";
+}
 std::string GroupCategory(std::string_view folderHostPath) {
     return "X-CrosswordZemble-" + IdOf(folderHostPath);
 }
@@ -214,24 +237,81 @@ std::string GroupDirectoryFile(std::string_view folderHostPath) {
     return DirectoriesDir() + "/" + kFilePrefix + IdOf(folderHostPath) + ".directory";
 }
 
-bool WriteShortcutEntry(std::string_view linkFileWin, std::string_view targetWin,
-                        std::string_view description, std::string_view workingDirWin) {
-    const auto linkHost = WindowsToHost(linkFileWin);
-    if (!linkHost) return false;
-    const auto argv = OpenCommandFor(targetWin);
-    if (!argv) return false;
-    const auto exec = ExecValue(*argv);
-    if (!exec) return false;
+std::optional<std::string> OurDesktopFile(std::string_view fileName) {
+    const std::string_view prefix = kFilePrefix;
+    if (fileName.rfind(prefix, 0) != 0 || fileName.size() < prefix.size() + 16) return std::nullopt;
+    for (size_t i = prefix.size(); i < prefix.size() + 16; ++i) {
+        const char c = fileName[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return std::nullopt;
+    }
+    const std::string_view suffix = fileName.substr(prefix.size() + 16);
+    const std::string name(fileName);
+    if (suffix == ".desktop") return ApplicationsDir() + "/" + name;
+    if (suffix == ".menu") return MergedMenusDir() + "/" + name;
+    if (suffix == ".directory") return DirectoriesDir() + "/" + name;
+    return std::nullopt;
+}
 
-    std::string name = ExtractFileName(linkFileWin);
-    if (name.size() > 4 && AnsiSameText(name.substr(name.size() - 4), ".lnk"))
-        name.resize(name.size() - 4);
-    const std::string nameUtf8 = AnsiToUtf8(name);
-    const std::string descriptionUtf8 = AnsiToUtf8(description);
-    if (nameUtf8.empty() || HasControl(nameUtf8) || HasControl(descriptionUtf8) ||
-        HasControl(*linkHost))
-        return false;
-    const std::string folderHost = linkHost->substr(0, linkHost->find_last_of('/'));
+std::string LauncherFolderOf(std::string_view entryHostPath) {
+    std::string name(entryHostPath.substr(entryHostPath.find_last_of('/') + 1));
+    const std::string_view suffix = ".desktop";
+    if (name.rfind(kFilePrefix, 0) != 0 || name.size() <= suffix.size() ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0 ||
+        name.find('%') != std::string::npos)
+        return {};
+    name.resize(name.size() - suffix.size());
+    return LaunchersDir() + "/" + name;
+}
+
+namespace {
+
+// GLib looks for an entry's program before it turns "%%" into "%", so a program
+// whose path holds "%" would never start from the menu. Such a program is started
+// through a symbolic link of the same name in a folder of ours, whose path holds
+// no "%"; the program still finds its own folder (/proc/self/exe is resolved).
+// Returns the program path to write, or nullopt when no launcher can be made.
+std::optional<std::string> ProgramPathForExec(const std::string& program,
+                                              const std::string& entryFile) {
+    const std::string folder = LauncherFolderOf(entryFile);
+    if (program.find('%') == std::string::npos) {
+        // A launcher of an earlier entry under this name is no longer needed.
+        if (!folder.empty()) RemoveLauncher(folder);
+        return program;
+    }
+    if (folder.empty() || folder.find('%') != std::string::npos) return std::nullopt;
+    std::string name = program.substr(program.find_last_of('/') + 1);
+    for (char& c : name)
+        if (c == '%') c = '_';
+    if (name.empty()) return std::nullopt;
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    const std::string launcher = folder + "/" + name;
+    // Replaced whole: a new link under a temporary name, renamed over the old one.
+    const std::string temp = folder + "/.zemble-link-" + std::to_string(getpid());
+    unlink(temp.c_str());
+    if (symlink(program.c_str(), temp.c_str()) != 0) return std::nullopt;
+    if (rename(temp.c_str(), launcher.c_str()) != 0) {
+        unlink(temp.c_str());
+        return std::nullopt;
+    }
+    return launcher;
+}
+
+// An application entry of ours: Name, Comment, Exec (the program through a
+// launcher when it must), Path, the group's category and our own keys.
+bool WriteApplicationEntry(const std::string& entryFile, const std::string& nameUtf8,
+                           const std::string& descriptionUtf8, std::vector<std::string> argv,
+                           std::string_view workingDirWin, const std::string& folderHost,
+                           const std::string& ownKeys) {
+    if (nameUtf8.empty() || HasControl(nameUtf8) || HasControl(descriptionUtf8)) return false;
+    const bool viaXdgOpen = argv[0] == "xdg-open";
+    if (!viaXdgOpen) {
+        const auto program = ProgramPathForExec(argv[0], entryFile);
+        if (!program) return false;
+        argv[0] = *program;
+    }
+    const auto exec = ExecValue(argv);
+    if (!exec) return false;
 
     std::string entry = "[Desktop Entry]\nType=Application\nVersion=1.0\n";
     entry += "Name=" + EscapeStringValue(nameUtf8) + "\n";
@@ -243,27 +323,74 @@ bool WriteShortcutEntry(std::string_view linkFileWin, std::string_view targetWin
         if (dirHost && !HasControl(*dirHost) && IsValidUtf8(*dirHost))
             entry += "Path=" + EscapeStringValue(StripSlashes(*dirHost)) + "\n";
     }
-    if ((*argv)[0] == "xdg-open") entry += "TryExec=xdg-open\n";
+    if (viaXdgOpen) entry += "TryExec=xdg-open\n";
     entry += "Terminal=false\n";
     entry += "Categories=" + GroupCategory(folderHost) + ";\n";
-    entry += std::string(kLinkKey) + EscapeStringValue(*linkHost) + "\n";
-    return WriteHostFileAtomic(ShortcutEntryFile(*linkHost), entry);
+    entry += ownKeys;
+    return WriteHostFileAtomic(entryFile, entry);
+}
+
+}  // namespace
+
+void RemoveLauncher(const std::string& launcherFolder) {
+    DIR* d = opendir(launcherFolder.c_str());
+    if (!d) return;
+    std::vector<std::string> names;
+    while (const dirent* e = readdir(d))
+        if (std::string_view(e->d_name) != "." && std::string_view(e->d_name) != "..")
+            names.emplace_back(e->d_name);
+    closedir(d);
+    // Only symbolic links of ours live here; anything else stays, and so does the folder.
+    for (const std::string& name : names) {
+        const std::string path = launcherFolder + "/" + name;
+        struct stat st {};
+        if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) unlink(path.c_str());
+    }
+    rmdir(launcherFolder.c_str());
+}
+
+bool WriteShortcutEntry(std::string_view linkFileWin, std::string_view targetWin,
+                        std::string_view description, std::string_view workingDirWin) {
+    const auto linkHost = WindowsToHost(linkFileWin);
+    if (!linkHost) return false;
+    const auto argv = OpenCommandFor(targetWin);
+    if (!argv) return false;
+
+    std::string name = ExtractFileName(linkFileWin);
+    if (name.size() > 4 && AnsiSameText(name.substr(name.size() - 4), ".lnk"))
+        name.resize(name.size() - 4);
+    if (HasControl(*linkHost)) return false;
+    const std::string folderHost = linkHost->substr(0, linkHost->find_last_of('/'));
+    return WriteApplicationEntry(ShortcutEntryFile(*linkHost), AnsiToUtf8(name),
+                                 AnsiToUtf8(description), *argv, workingDirWin, folderHost,
+                                 std::string(kLinkKey) + EscapeStringValue(*linkHost) + "\n");
+}
+
+bool WriteUninstallEntry(std::string_view groupFolderWin, std::string_view nameUtf8,
+                         std::string_view installFolderWin) {
+    const auto groupHost = WindowsToHost(groupFolderWin);
+    const std::string folderWin = IncludeTrailingBackslash(installFolderWin);
+    const auto folderHost = WindowsToHost(folderWin);
+    const auto program = WindowsToHost(folderWin + "UnInst.exe");
+    if (!groupHost || !folderHost || !program || HasControl(*folderHost) ||
+        !IsValidUtf8(*folderHost))
+        return false;
+    const std::string folder = StripSlashes(*folderHost);
+    return WriteApplicationEntry(UninstallEntryFile(folder), std::string(nameUtf8),
+                                 AnsiToUtf8(folderWin), {*program}, folderWin,
+                                 StripSlashes(*groupHost),
+                                 std::string(kUninstallerKey) + EscapeStringValue(folder) + "\n");
+}
+
+std::string InstallFolderOfUninstallEntry(const std::string& entryHostPath) {
+    return EntryKey(entryHostPath, kUninstallerKey);
 }
 
 std::string LinkOfShortcutEntry(const std::string& entryHostPath) {
-    const auto text = ReadHostFileLimited(entryHostPath, 1 << 16);
-    if (!text) return {};
-    size_t pos = 0;
-    while (pos < text->size()) {
-        size_t end = text->find('\n', pos);
-        if (end == std::string::npos) end = text->size();
-        const std::string_view line(text->data() + pos, end - pos);
-        if (line.rfind(kLinkKey, 0) == 0)
-            return UnescapeStringValue(line.substr(std::string_view(kLinkKey).size()));
-        pos = end + 1;
-    }
-    return {};
+    return EntryKey(entryHostPath, kLinkKey);
 }
+
+std::vector<std::string> OurMenuFiles() { return OurFiles(MergedMenusDir(), ".menu"); }
 
 std::vector<std::string> ShortcutEntriesInFolder(std::string_view folderHostPath) {
     const std::string folder = StripSlashes(folderHostPath);

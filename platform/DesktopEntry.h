@@ -44,9 +44,10 @@ std::string EscapeStringValue(std::string_view utf8);
 std::optional<std::vector<std::string>> OpenCommandFor(std::string_view targetWin);
 
 // Names derived from host paths (trailing slashes ignored).
-std::string ShortcutEntryFile(std::string_view linkHostPath);     // host path of the .desktop
-std::string GroupCategory(std::string_view folderHostPath);       // "X-CrosswordZemble-<id>"
-std::string GroupMenuFile(std::string_view folderHostPath);       // host path of the .menu
+std::string ShortcutEntryFile(std::string_view linkHostPath);  // host path of the .desktop
+std::string UninstallEntryFile(std::string_view installFolderHostPath);  // the uninstaller's
+std::string GroupCategory(std::string_view folderHostPath);              // "X-CrosswordZemble-<id>"
+std::string GroupMenuFile(std::string_view folderHostPath);              // host path of the .menu
 std::string GroupDirectoryFile(std::string_view folderHostPath);  // host path of the .directory
 
 // Writes the desktop entry of a link that was just saved: Name is the link's
@@ -55,6 +56,34 @@ std::string GroupDirectoryFile(std::string_view folderHostPath);  // host path o
 // False when a piece has no host path or the file cannot be written.
 bool WriteShortcutEntry(std::string_view linkFileWin, std::string_view targetWin,
                         std::string_view description, std::string_view workingDirWin);
+
+// The entry that starts an installation's uninstaller ("UnInst.exe" in the
+// installation folder), shown in the program group's submenu beside the
+// shortcuts: nameUtf8 in the edition's language, the folder as its comment. It
+// carries the folder's host path (X-CrosswordZemble-Uninstaller) instead of a
+// link. False when a piece has no host path or the file cannot be written.
+bool WriteUninstallEntry(std::string_view groupFolderWin, std::string_view nameUtf8,
+                         std::string_view installFolderWin);
+// The installation folder (host path) an uninstaller's entry of ours records;
+// empty when the file is not such an entry.
+std::string InstallFolderOfUninstallEntry(const std::string& entryHostPath);
+
+// Programs whose path holds "%" start through a launcher: a folder of ours named
+// after the entry, holding a symbolic link to the program under its own name.
+// The launcher folder of an entry file (host path), or empty when the name is not
+// one of ours; it exists only while the entry needs it.
+std::string LauncherFolderOf(std::string_view entryHostPath);
+// Removes a launcher folder: its symbolic links, then the folder when empty.
+void RemoveLauncher(const std::string& launcherFolder);
+
+// The host path of one of our desktop files by its file name alone (as the
+// installation's records keep it): ".desktop" in applications/, ".menu" in
+// applications-merged/, ".directory" in desktop-directories/. nullopt for a name
+// that is not "crossword-zemble-" + 16 hex digits + one of those suffixes.
+std::optional<std::string> OurDesktopFile(std::string_view fileName);
+
+// The host paths of all our menu files (applications-merged).
+std::vector<std::string> OurMenuFiles();
 
 // The host paths of our desktop entries whose link lies directly in the folder.
 std::vector<std::string> ShortcutEntriesInFolder(std::string_view folderHostPath);

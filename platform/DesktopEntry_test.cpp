@@ -123,6 +123,65 @@ TEST_F(DesktopEntryTest, ProgramStartsDirectlyWithItsFolderAsOneArgument) {
     EXPECT_TRUE(ShortcutEntriesInFolder(FC + "/Start").empty());
 }
 
+TEST_F(DesktopEntryTest, ProgramInAFolderWithPercentStartsThroughItsLauncher) {
+    // "%" in the program's own path: GLib would look for ".../100%% sure/argdump".
+    const std::string dir = FC + "/Program Files/100% sure";
+    fs::create_directories(dir);
+    fs::copy_file(FArgdump, dir + "/argdump");
+    const std::string win = "C:\\Program Files\\100% sure\\";
+    ASSERT_TRUE(WriteShortcutEntry("C:\\Start\\Group\\Sure.lnk", win + "argdump", "", win));
+    const std::string entry = ShortcutEntryFile(FC + "/Start/Group/Sure.lnk");
+    const std::string launcher = LauncherFolderOf(entry) + "/argdump";
+    EXPECT_EQ(fs::read_symlink(launcher), dir + "/argdump");
+    const std::string text = testsupport::ReadHostFile(entry);
+    EXPECT_NE(text.find("\nExec=" + launcher + "\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nPath=" + dir + "\n"), std::string::npos) << text;
+    Validate(entry);
+    const auto argv = Launch(entry);
+    if (!argv.empty()) {
+        ASSERT_EQ(argv.size(), 1u);
+        EXPECT_EQ(fs::canonical(argv[0]), fs::canonical(dir + "/argdump"));
+    }
+
+    // The same entry for a program without "%" needs no launcher: it goes.
+    fs::create_directories(FC + "/Program Files/plain");
+    fs::copy_file(FArgdump, FC + "/Program Files/plain/argdump");
+    ASSERT_TRUE(WriteShortcutEntry("C:\\Start\\Group\\Sure.lnk",
+                                   "C:\\Program Files\\plain\\argdump", "", ""));
+    EXPECT_FALSE(fs::exists(LauncherFolderOf(entry)));
+}
+
+TEST_F(DesktopEntryTest, UninstallEntryStartsTheUninstallerOfItsFolder) {
+    const std::string dir = FC + "/Program Files/Zemble 50%";
+    fs::create_directories(dir);
+    fs::copy_file(FArgdump, dir + "/UnInst.exe");
+    ASSERT_TRUE(
+        WriteUninstallEntry("C:\\Start\\Group", "Uninstall", "C:\\Program Files\\Zemble 50%"));
+    const std::string entry = UninstallEntryFile(dir);
+    EXPECT_EQ(InstallFolderOfUninstallEntry(entry), dir);
+    EXPECT_EQ(LinkOfShortcutEntry(entry), "");
+    EXPECT_TRUE(ShortcutEntriesInFolder(FC + "/Start/Group").empty()) << "no link of its own";
+    const std::string text = testsupport::ReadHostFile(entry);
+    EXPECT_NE(text.find("\nName=Uninstall\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Categories=" + GroupCategory(FC + "/Start/Group") + ";"),
+              std::string::npos);
+    Validate(entry);
+    const auto argv = Launch(entry);
+    if (!argv.empty()) {
+        ASSERT_EQ(argv.size(), 1u);
+        EXPECT_EQ(fs::canonical(argv[0]), fs::canonical(dir + "/UnInst.exe"));
+    }
+    const std::string name = entry.substr(entry.find_last_of('/') + 1);
+    EXPECT_EQ(OurDesktopFile(name), entry);
+    for (const char* bad : {"crossword-zemble-0123456789abcdeg.desktop", "../x.desktop",
+                            "crossword-zemble-0123456789abcdef.desktop/..", "other.menu",
+                            "crossword-zemble-0123456789abcdef.conf"})
+        EXPECT_FALSE(OurDesktopFile(bad)) << bad;
+    RemoveLauncher(LauncherFolderOf(entry));
+    EXPECT_FALSE(fs::exists(LauncherFolderOf(entry)));
+    EXPECT_TRUE(fs::exists(dir + "/UnInst.exe"));
+}
+
 TEST_F(DesktopEntryTest, HelpFileOpensThroughTheRegisteredViewer) {
     fs::create_directories(FC + "/viewer");
     fs::copy_file(FArgdump, FC + "/viewer/argdump");

@@ -235,10 +235,13 @@ bool CopyFileImpl(std::string_view source, std::string_view target, bool failIfE
         return false;
     }
 
-    const int in = open(src->c_str(), O_RDONLY | O_CLOEXEC);
+    // A FIFO or a device on a damaged medium must not hang the copy: the source
+    // opens without blocking and only as a regular file.
+    std::string why;
+    const int in = OpenRegularFileForReading(*src, why);
     if (in < 0) return false;
     struct stat srcSt;
-    if (fstat(in, &srcSt) != 0 || !S_ISREG(srcSt.st_mode)) {
+    if (fstat(in, &srcSt) != 0) {
         close(in);
         return false;
     }
@@ -328,6 +331,14 @@ bool FileFaultRefusesWrite(std::string_view winPath) {
     return false;
 }
 
+bool FileFaultRefusesRead(std::string_view winPath) {
+    if (!gFaults) return false;
+    const auto host = WindowsToHost(winPath);
+    if (!host || !FaultUnreadable(*host)) return false;
+    errno = EACCES;
+    return true;
+}
+
 bool WriteHostFileAtomic(const std::string& hostPath, std::string_view bytes) {
     const std::string dir = DirName(hostPath);
     for (size_t pos = 1; pos <= dir.size(); ++pos) {
@@ -353,6 +364,39 @@ std::optional<std::string> ReadHostFileLimited(const std::string& hostPath, size
     std::string data, why;
     if (!ReadRegularFile(hostPath, maxBytes, data, why)) return std::nullopt;
     return data;
+}
+
+bool IsCopyLeftoverName(std::string_view name) {
+    for (const std::string_view prefix : {".zemble-copy-", ".zemble-write-"})
+        if (name.size() == prefix.size() + 6 && name.substr(0, prefix.size()) == prefix)
+            return true;
+    return false;
+}
+
+std::vector<std::string> RemoveCopyLeftovers(const std::string& hostFolder, bool recursive) {
+    std::vector<std::string> removed;
+    std::vector<std::string> folders = {hostFolder};
+    while (!folders.empty()) {
+        const std::string folder = folders.back();
+        folders.pop_back();
+        DIR* d = opendir(folder.c_str());
+        if (!d) continue;
+        while (const dirent* e = readdir(d)) {
+            const std::string_view name = e->d_name;
+            if (name == "." || name == "..") continue;
+            const std::string path = folder + "/" + std::string(name);
+            struct stat st;
+            if (lstat(path.c_str(), &st) != 0) continue;
+            if (S_ISDIR(st.st_mode)) {
+                if (recursive) folders.push_back(path);
+            } else if (S_ISREG(st.st_mode) && IsCopyLeftoverName(name) &&
+                       unlink(path.c_str()) == 0) {
+                removed.push_back(path);
+            }
+        }
+        closedir(d);
+    }
+    return removed;
 }
 
 bool DeleteFile(std::string_view path) {

@@ -69,6 +69,15 @@ bool WriteHostFileAtomic(const std::string& hostPath, std::string_view bytes);
 // The whole file, or nullopt when it cannot be read or is larger than maxBytes.
 std::optional<std::string> ReadHostFileLimited(const std::string& hostPath, size_t maxBytes);
 
+// A temporary name of CopyFile and WriteHostFileAtomic: ".zemble-copy-" or
+// ".zemble-write-" and six characters. Such a file under its real folder is what
+// an interrupted copy or write (a killed setup) leaves behind.
+bool IsCopyLeftoverName(std::string_view name);
+// Removes those leftovers (regular files only) from a host folder and, when
+// recursive, from its subfolders, never following a symbolic link. Returns the
+// host paths it removed.
+std::vector<std::string> RemoveCopyLeftovers(const std::string& hostFolder, bool recursive);
+
 // One entry of a directory enumeration (FindFirstFile/FindNextFile).
 struct FindData {
     std::string name;      // Windows-1252 ('?' for a character it lacks)
@@ -87,7 +96,9 @@ std::vector<FindData> FindFiles(std::string_view pattern);
 // writes every folder). Paths are Windows paths; they name the same file when
 // their host paths are equal. What each fault does:
 //
-//   unreadable       CopyFile from it and BinaryFile::Open of it fail   (a bad CD)
+//   unreadable       CopyFile from it, BinaryFile::Open of it and every reader
+//                    that asks FileFaultRefusesRead fail (a bad CD, a log
+//                    that cannot be read)
 //   readOnlyFolders  CopyFile into it, CreateDirectory and ForceDirectories of
 //                    anything inside it fail (EACCES)         (a folder not made)
 //   diskFreeBytes    copies write that many bytes, then fail with ENOSPC; the
@@ -123,6 +134,9 @@ void SetFileFaults(FileFaults* faults);
 // True (errno set to EACCES) when an installed fault forbids opening winPath for
 // writing: a new file in a read-only folder, or a path listed as unwritable.
 bool FileFaultRefusesWrite(std::string_view winPath);
+// True (errno set to EACCES) when an installed fault makes winPath unreadable:
+// readers that open a file by its host path ask it first and fail.
+bool FileFaultRefusesRead(std::string_view winPath);
 
 // Free and total bytes of the drive whose root is given ("C:\"): statvfs of its
 // target. nullopt for an unmapped drive or a failing call.

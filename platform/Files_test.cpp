@@ -60,6 +60,10 @@ TEST_F(FilesTest, CopyFileHonoursFailIfExistsAndLeavesNoHalfFiles) {
     EXPECT_FALSE(CopyFile("C:\\cd\\source.txt", "C:\\dest", false));
     EXPECT_FALSE(CopyFile("C:\\cd\\source.txt", "Q:\\x.txt", false));
     EXPECT_FALSE(CopyFile("\\\\server\\share\\x.txt", "C:\\dest\\m.txt", false));
+    // A FIFO without a writer (a damaged medium) fails at once instead of hanging.
+    ASSERT_EQ(mkfifo((FC + "/cd/fifo.dat").c_str(), 0600), 0);
+    EXPECT_FALSE(CopyFile("C:\\cd\\fifo.dat", "C:\\dest\\m.txt", false));
+    EXPECT_FALSE(CopyFileEx("C:\\cd\\fifo.dat", "C:\\dest\\m.txt", false, {}));
     EXPECT_EQ(HostEntries(FC + "/dest"), (std::vector<std::string>{"Fresh.txt", "Target.txt"}));
 }
 

@@ -262,6 +262,33 @@ std::optional<std::string> HostToWindows(std::string_view hostPath) {
     return win;
 }
 
+std::optional<std::string> HostToWindowsAsWritten(std::string_view hostPath) {
+    if (hostPath.empty() || hostPath[0] != '/' || hostPath.find('\0') != std::string_view::npos)
+        return std::nullopt;
+    const std::string host = NormalizeHost(std::string(hostPath));
+    const auto holds = [&](const std::string& root) {
+        return root != "/" && (host == root || (host.size() > root.size() &&
+                                                host.compare(0, root.size(), root) == 0 &&
+                                                host[root.size()] == '/'));
+    };
+    char bestLetter = 0;
+    std::string bestRoot;
+    for (const auto& [letter, link] : DriveLinks()) {
+        for (const std::string& root : {NormalizeHost(LinkTarget(link)), NormalizeHost(link)}) {
+            if (holds(root) && root.size() > bestRoot.size()) {
+                bestLetter = letter;
+                bestRoot = root;
+            }
+        }
+    }
+    if (bestLetter == 0) return std::nullopt;
+    std::string win = std::string(1, bestLetter) + ":";
+    for (const std::string& comp : SplitComponents(host.substr(bestRoot.size())))
+        win += "\\" + Utf8ToAnsi(comp);
+    if (win.size() == 2) win += '\\';
+    return win;
+}
+
 std::string GetModuleFileName() {
     std::vector<char> buf(PATH_MAX);
     ssize_t n;

@@ -28,6 +28,13 @@ std::optional<std::string> WindowsToHost(std::string_view winPath);
 // it (so z: covers everything). Relative host paths are made absolute first.
 std::optional<std::string> HostToWindows(std::string_view hostPath);
 
+// The same, but as the path is written: the longest drive whose target (or whose
+// link in dosdevices) is a leading part of the path after "." and ".." are
+// cleaned up, symbolic links below it kept as they are, so a folder reached
+// through a link keeps the name it was reached by. The drive that maps "/"
+// (z:) is not used. nullopt when no other drive holds the path so.
+std::optional<std::string> HostToWindowsAsWritten(std::string_view hostPath);
+
 // The drive letters that are mapped (upper case, in order): the symlinks in
 // <prefix>/dosdevices, for drive lists.
 std::vector<char> MappedDrives();

@@ -83,9 +83,15 @@ void MakeDosDevices(const std::string& prefix) {
 
 std::string PrefixDir() {
     const std::string prefix = ChoosePrefix();
+    // Every path translation asks for the prefix: once a prefix is whole, one look
+    // at its dosdevices tells it still is (an installation translates thousands
+    // of paths).
+    thread_local std::string whole;
+    if (prefix == whole && IsDirectory(prefix + "/dosdevices")) return prefix;
     if (!IsDirectory(prefix)) MakeDirs(prefix);
     if (!IsDirectory(prefix + "/drive_c")) mkdir((prefix + "/drive_c").c_str(), 0755);
     MakeDosDevices(prefix);
+    whole = prefix;
     return prefix;
 }
 

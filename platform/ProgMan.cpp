@@ -100,38 +100,57 @@ std::optional<std::vector<DdeCommand>> ParseDdeCommands(std::string_view text) {
     return commands;
 }
 
-bool ProgManCreateGroup(std::string_view name) {
-    std::string group(name);
+namespace {
+
+struct GroupLevels {
+    std::string group;                      // the name below the Programs folder
+    std::vector<std::string> hosts, names;  // host folder and display name of each level
+};
+
+// The levels of a group name below the Programs folder; nullopt for a name that
+// would reach outside it, or when the folder has no host path.
+std::optional<GroupLevels> LevelsOf(std::string_view name, const std::string& programs) {
+    GroupLevels levels;
+    levels.group = std::string(name);
+    std::string& group = levels.group;
     while (!group.empty() && group.back() == '\\') group.pop_back();
     if (group.empty() || group.front() == '\\' || group.find(':') != std::string::npos ||
-        group.find('/') != std::string::npos)
-        return false;
-    std::vector<std::string> components;
+        group.find('/') != std::string::npos || programs.empty())
+        return std::nullopt;
+    std::string level = programs;
     size_t start = 0;
     while (start <= group.size()) {
         size_t end = group.find('\\', start);
         if (end == std::string::npos) end = group.size();
         const std::string part = group.substr(start, end - start);
-        if (part.empty() || part == "." || part == "..") return false;
-        components.push_back(part);
-        start = end + 1;
-    }
-
-    const std::string programs = IncludeTrailingBackslash(ProgramsFolder());
-    if (programs.empty()) return false;
-    if (!ForceDirectories(programs + group)) return false;
-
-    std::vector<std::string> levelHosts, levelNames;
-    std::string level = programs;
-    for (const std::string& part : components) {
+        if (part.empty() || part == "." || part == "..") return std::nullopt;
         level += part;
         const auto host = WindowsToHost(level);
-        if (!host) return false;
-        levelHosts.push_back(*host);
-        levelNames.push_back(AnsiToUtf8(part));
+        if (!host) return std::nullopt;
+        levels.hosts.push_back(*host);
+        levels.names.push_back(AnsiToUtf8(part));
         level += '\\';
+        start = end + 1;
     }
-    return WriteGroupMenu(levelHosts, levelNames);
+    return levels;
+}
+
+}  // namespace
+
+bool ProgManCreateGroup(std::string_view name) {
+    const std::string programs = IncludeTrailingBackslash(ProgramsFolder());
+    const auto levels = LevelsOf(name, programs);
+    if (!levels) return false;
+    if (!ForceDirectories(programs + levels->group)) return false;
+    return WriteGroupMenu(levels->hosts, levels->names);
+}
+
+std::optional<std::vector<std::string>> ProgManGroupFiles(std::string_view name) {
+    const auto levels = LevelsOf(name, IncludeTrailingBackslash(ProgramsFolder()));
+    if (!levels) return std::nullopt;
+    std::vector<std::string> files = {GroupMenuFile(levels->hosts.back())};
+    for (const std::string& host : levels->hosts) files.push_back(GroupDirectoryFile(host));
+    return files;
 }
 
 bool ProgManExecute(std::string_view text) {

@@ -38,6 +38,10 @@ bool ProgManExecute(std::string_view text);
 // below the Programs folder; a drive, a leading backslash, and "." or ".."
 // components are refused, so a request never reaches outside that folder.
 bool ProgManCreateGroup(std::string_view name);
+// The host paths of the files CreateGroup(name) writes for the submenu: the
+// group's menu file, then the directory entry of each level from the outermost;
+// nullopt for a name it refuses.
+std::optional<std::vector<std::string>> ProgManGroupFiles(std::string_view name);
 
 // The client side, in the manner of the form library's DDE client component.
 class TDdeClientConv {

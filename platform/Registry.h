@@ -168,6 +168,11 @@ struct RegistryFaults {
 };
 void SetRegistryFaults(RegistryFaults* faults);
 
+// While a write waits for a store that another program holds (up to the busy
+// timeout), handler is called every few milliseconds, so that a window can keep
+// painting; nullptr removes it. It must not use the registry.
+void SetRegistryWaitHandler(std::function<void()> handler);
+
 // Closes this process's connection now (it is also closed at exit): the WAL is
 // checkpointed into registry.db and removed when no other program uses it.
 void CloseRegistry();

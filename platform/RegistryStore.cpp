@@ -10,11 +10,17 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/Clock.h"
 #include "platform/Prefix.h"
 
 namespace platform::store {
 
 RegistryFaults* gRegistryFaults = nullptr;
+
+std::function<void()>& WaitHandler() {
+    static std::function<void()> handler;
+    return handler;
+}
 
 std::recursive_mutex& StoreMutex() {
     static std::recursive_mutex mutex;
@@ -80,6 +86,20 @@ std::string LoginName() {
     return "user";
 }
 
+int Store::BusyHandler(void* self, int count) {
+    auto* store = static_cast<Store*>(self);
+    if (count == 0) store->FBusyWaited = 0;
+    const uint32_t budget = store->FLockMet ? kBusyAfterLockMs : kBusyTimeoutMs;
+    static constexpr uint32_t kDelays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    uint32_t delay = kDelays[std::min<size_t>(static_cast<size_t>(count), std::size(kDelays) - 1)];
+    if (store->FBusyWaited >= budget) return 0;
+    delay = std::min(delay, budget - store->FBusyWaited);
+    platform::Sleep(delay);
+    store->FBusyWaited += delay;
+    if (WaitHandler()) WaitHandler()();
+    return 1;
+}
+
 bool Store::Open() {
     try {
         int rc = sqlite3_open_v2(FPath.c_str(), &FDb,
@@ -87,7 +107,7 @@ bool Store::Open() {
                                  nullptr);
         if (rc != SQLITE_OK) Fail(rc);
         sqlite3_extended_result_codes(FDb, 1);
-        Check(sqlite3_busy_timeout(FDb, kBusyTimeoutMs));
+        Check(sqlite3_busy_handler(FDb, &Store::BusyHandler, this));
         // Reading the header first tells a foreign or damaged file apart before
         // anything is written to it.
         int userVersion = 0;
@@ -101,8 +121,9 @@ bool Store::Open() {
             return false;
         }
         Exec("PRAGMA journal_mode = WAL");
-        // A commit reported is a commit kept, power cut included.
-        Exec("PRAGMA synchronous = FULL");
+        // A commit reported is a commit kept, power cut included: the checkpoint
+        // after each write syncs what the commit left unsynced (Checkpoint).
+        Exec("PRAGMA synchronous = NORMAL");
         if (userVersion == 0) CreateSchemaAndSeed();
         {
             Stmt s(*this, "PRAGMA application_id");
@@ -333,6 +354,11 @@ std::string CheckRegistry() {
     } catch (const ERegistryException& e) {
         return e.what();
     }
+}
+
+void SetRegistryWaitHandler(std::function<void()> handler) {
+    std::lock_guard lock(StoreMutex());
+    WaitHandler() = std::move(handler);
 }
 
 void SetRegistryFaults(RegistryFaults* faults) {

@@ -20,12 +20,15 @@
 // RegistryTransaction), so two programs writing at once wait for each other
 // through the busy timeout instead of failing.
 //
-// Durability: commits are synchronous (synchronous = FULL), every write
-// transaction is followed by a checkpoint that copies the WAL into registry.db and
-// truncates it, and the connection is closed when the process ends. registry.db
+// Durability: every write transaction is followed by a checkpoint that copies the
+// WAL into registry.db, syncing the WAL before and registry.db after, and the
+// connection is closed when the process ends. When a write returns, registry.db
 // alone therefore holds every committed value: a copy of it is a whole registry,
-// and a lost or damaged WAL loses nothing. A checkpoint that a reader of another
-// process holds up is retried by the next write and by the close.
+// and a lost or damaged WAL loses nothing. The commit itself need not sync the WAL
+// (synchronous = NORMAL): the checkpoint right after it does, which saves one sync
+// of four per write. A checkpoint that a reader of another process holds up
+// syncs the WAL itself, so the commit is on the disk all the same, and is retried
+// by the next write and by the close.
 #pragma once
 
 #include <sqlite3.h>
@@ -47,7 +50,12 @@ namespace platform::store {
 
 constexpr int kSchemaVersion = 1;
 constexpr int kApplicationId = 0x5A524547;  // "ZREG"
+// How long a write waits for another program that holds the store. Once a write
+// has given up on a locked store, the next ones wait only briefly: a program that
+// writes a dozen values must not freeze for two minutes behind a lock that
+// stays. A write that gets through restores the full wait.
 constexpr int kBusyTimeoutMs = 10000;
+constexpr int kBusyAfterLockMs = 300;
 // Windows refuses longer key names; value names are far longer there, but a
 // limit keeps a damaged caller from filling the store with one name.
 constexpr size_t kMaxKeyNameLength = 255;
@@ -69,6 +77,9 @@ std::recursive_mutex& StoreMutex();
 
 // The user hears about a broken store once per process, not once per value.
 void ReportOnce(const std::string& path, const std::string& what);
+
+// What a waiting write calls between its sleeps (SetRegistryWaitHandler).
+std::function<void()>& WaitHandler();
 
 // The faults a test asked for (SetRegistryFaults), or nullptr.
 extern RegistryFaults* gRegistryFaults;
@@ -153,6 +164,7 @@ class Store {
 
     // Reports a database failure and raises it to the accessor.
     [[noreturn]] void Fail(int rc) {
+        if ((rc & 0xFF) == SQLITE_BUSY) FLockMet = true;
         std::string what = FDb ? sqlite3_errmsg(FDb) : sqlite3_errstr(rc);
         ReportOnce(FPath, what);
         throw ERegistryException("registry: " + what);
@@ -181,6 +193,7 @@ class Store {
                 ExecQuietly("ROLLBACK");
                 throw;
             }
+            FLockMet = false;
             Checkpoint();
         } else {
             Exec("SAVEPOINT write");
@@ -214,11 +227,19 @@ class Store {
         Exec("COMMIT");
     }
 
-    // Copies the WAL into the database file and empties it. A reader of another
-    // process may hold it up: then the next write or the close does it.
+    // Copies the WAL into the database file, both synced. A reader of another
+    // process may hold it up: then the WAL is synced here, and the next write or
+    // the close copies it.
     void Checkpoint() {
-        if (FDb)
-            sqlite3_wal_checkpoint_v2(FDb, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        if (!FDb) return;
+        int logFrames = 0, copiedFrames = 0;
+        const int rc = sqlite3_wal_checkpoint_v2(FDb, nullptr, SQLITE_CHECKPOINT_PASSIVE,
+                                                 &logFrames, &copiedFrames);
+        if (rc == SQLITE_OK && copiedFrames >= logFrames) return;
+        sqlite3_file* wal = nullptr;
+        if (sqlite3_file_control(FDb, "main", SQLITE_FCNTL_JOURNAL_POINTER, &wal) == SQLITE_OK &&
+            wal && wal->pMethods)
+            wal->pMethods->xSync(wal, SQLITE_SYNC_NORMAL);
     }
 
     // SQLite's own check of the file: empty when sound, else what is wrong.
@@ -273,6 +294,10 @@ class Store {
         s.Run();
     }
 
+    // SQLite's busy handler: waits through the program's clock (tests advance it)
+    // until the budget is spent; returns 0 to give up.
+    static int BusyHandler(void* self, int count);
+
   private:
     void CreateSchemaAndSeed();
     void Seed();
@@ -288,6 +313,8 @@ class Store {
     pid_t FPid;
     sqlite3* FDb = nullptr;
     bool FBroken = false;
+    bool FLockMet = false;     // the last write gave up on a locked store
+    uint32_t FBusyWaited = 0;  // milliseconds waited by the current busy wait
     dev_t FDev = 0;
     ino_t FIno = 0;
     std::map<std::string, sqlite3_stmt*> FStatements;

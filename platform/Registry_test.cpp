@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Clock.h"
 #include "platform/testsupport/TempPrefix.h"
 
 namespace {
@@ -354,6 +355,43 @@ TEST_F(RegistryTest, ForeignDatabaseIsNotUsed) {
     EXPECT_THROW(reg.WriteString("x", "y"), ERegistryException);
 }
 
+TEST_F(RegistryTest, ALockedStoreIsWaitedForOnceNotForEveryWrite) {
+    // Another program holds a write transaction (sqlite3 registry.db 'BEGIN
+    // IMMEDIATE;'): the first write waits the full time and fails; the writes
+    // after it fail quickly, until one gets through again.
+    TRegistry reg(RootKey::LocalMachine);
+    ASSERT_TRUE(reg.OpenKey("SOFTWARE\\Held", true));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((FPrefix.Path() + "/registry.db").c_str(), &other), SQLITE_OK);
+    const auto lock = [&] {
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    };
+    platform::ManualClock clock;
+    platform::SetClock(&clock);
+    // A window that waits with the write keeps painting.
+    int paints = 0;
+    platform::SetRegistryWaitHandler([&] { ++paints; });
+    lock();
+    EXPECT_THROW(reg.WriteString("a", "1"), ERegistryException);
+    EXPECT_EQ(clock.TotalSlept(), 10000u);
+    EXPECT_GT(paints, 50);
+    platform::SetRegistryWaitHandler(nullptr);
+    for (int i = 0; i < 10; ++i) EXPECT_THROW(reg.WriteInteger("b", i), ERegistryException);
+    EXPECT_LE(clock.TotalSlept(), 10000u + 10 * 300u);
+    EXPECT_FALSE(reg.ValueExists("a")) << "nothing written";
+
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    reg.WriteString("a", "1");
+    const uint64_t before = clock.TotalSlept();
+    lock();
+    EXPECT_THROW(reg.WriteString("a", "2"), ERegistryException);
+    EXPECT_EQ(clock.TotalSlept() - before, 10000u) << "a write that got through restores the wait";
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    platform::SetClock(nullptr);
+    EXPECT_EQ(reg.ReadString("a"), "1");
+}
+
 TEST_F(RegistryTest, RemovedStoreIsCreatedAgain) {
     {
         TRegistry reg(RootKey::CurrentUser);
@@ -430,6 +468,34 @@ TEST_F(RegistryTest, StoreFileAloneHoldsEveryCommittedValue) {
     TRegistry reg(RootKey::CurrentUser, RegAccess::Read);
     ASSERT_TRUE(reg.OpenKey("Backup", false));
     EXPECT_EQ(reg.ReadString("Last"), "written by a child");
+}
+
+TEST_F(RegistryTest, AReaderHoldingTheCheckpointLosesNothing) {
+    // Another program reads while this one writes: the checkpoint after the
+    // write cannot copy the WAL past the reader's snapshot; the value is still
+    // committed, and the next write (or the close) brings it into registry.db.
+    {
+        TRegistry reg(RootKey::CurrentUser);
+        ASSERT_TRUE(reg.OpenKey("Held", true));
+    }
+    const std::string db = FPrefix.Path() + "/registry.db";
+    sqlite3* reader = nullptr;
+    ASSERT_EQ(sqlite3_open(db.c_str(), &reader), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM keys;", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    TRegistry reg(RootKey::CurrentUser);
+    ASSERT_TRUE(reg.OpenKey("Held", false));
+    reg.WriteString("during", "the read");
+    EXPECT_TRUE(Exists(db + "-wal"));
+    ASSERT_EQ(sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(reader);
+    reg.WriteString("after", "the read");
+    testsupport::TempPrefix copy;
+    CopyHostFile(db, copy.Path() + "/registry.db");
+    TRegistry fromCopy(RootKey::CurrentUser, RegAccess::Read);
+    ASSERT_TRUE(fromCopy.OpenKey("Held", false));
+    EXPECT_EQ(fromCopy.ReadString("during"), "the read");
+    EXPECT_EQ(fromCopy.ReadString("after"), "the read");
 }
 
 TEST_F(RegistryTest, NamesWithControlCharactersAreRefusedEverywhere) {

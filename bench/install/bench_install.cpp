@@ -36,6 +36,9 @@ class QuietPage : public setup::InstallPage {
     }
     int AskYesNo(const std::string&) override { return 6; }
     [[noreturn]] void EndAtOnce() override { std::exit(1); }
+    void ReportProblems(const setup::InstallProblems& problems) override {
+        std::fprintf(stderr, "bench_install: %s\n", problems.Message().c_str());
+    }
     void ShowComplete() override {}
 };
 
@@ -43,11 +46,15 @@ class NoServices : public setup::InstallServices {
   public:
     void InitializeCom() override {}
     int32_t CreateShellLink(const std::string&, const std::string&, const std::string&,
-                            const std::string&) override {
+                            const std::string&, bool& entryWritten) override {
+        entryWritten = true;
         return 0;
     }
+    bool WriteUninstallEntry(const std::string&, const std::string&, const std::string&) override {
+        return true;
+    }
     void AddFontResource(const std::string&) override {}
-    void DdeExecute(const std::string&, const std::string&) override {}
+    bool DdeExecute(const std::string&, const std::string&) override { return true; }
 };
 
 double Seconds(std::chrono::steady_clock::time_point since) {
@@ -58,6 +65,9 @@ double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
 }
+
+double Min(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+double Max(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
 
 // One installation into a fresh prefix; returns the installed tree's host path.
 std::string InstallOnce(int edition, const std::string& medium, const std::string& prefix,
@@ -131,7 +141,9 @@ int main(int argc, char** argv) {
     const std::string source = work + "/tree";
     fs::remove_all(source);
     fs::copy(tree, source, fs::copy_options::recursive);
+    // The log and the records are the installation's own work, not files it copies.
     fs::remove(source + "/UnInst.inf");
+    fs::remove(source + "/UnInst.rec");
     CopyOnce(source, work + "/copy");
     for (int i = 0; i < reps; ++i) {
         InstallOnce(edition, medium, work + (i % 2 ? "/prefix-a" : "/prefix-b"), seconds);
@@ -141,9 +153,13 @@ int main(int argc, char** argv) {
     size_t files = 0;
     const uint64_t bytes = TreeBytes(source, files);
     const double install = Median(installs), copy = Median(copies);
+    // The machine is shared: the spread, and the ratio of the fastest runs (the
+    // ones least disturbed) beside the ratio of the medians.
     std::printf(
-        "%s edition: %zu files, %.1f MB; install %.3f s, cp -r %.3f s (medians of %d): "
-        "ratio %.2f\n",
-        name.c_str(), files, static_cast<double>(bytes) / 1e6, install, copy, reps, install / copy);
+        "%s edition: %zu files, %.1f MB; install %.3f s (%.3f-%.3f), cp -r %.3f s (%.3f-%.3f), "
+        "medians of %d: ratio %.2f (fastest: %.2f)\n",
+        name.c_str(), files, static_cast<double>(bytes) / 1e6, install, Min(installs),
+        Max(installs), copy, Min(copies), Max(copies), reps, install / copy,
+        Min(installs) / Min(copies));
     return 0;
 }

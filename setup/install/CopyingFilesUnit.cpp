@@ -9,6 +9,7 @@
 #include <exception>
 
 #include "platform/Dialogs.h"
+#include "platform/Registry.h"
 #include "setup/install/RealInstallServices.h"
 #include "setup/install/SetupCompleteUnit.h"
 #include "setup/wizard/SetupCommon.h"
@@ -83,6 +84,11 @@ void TfrmCopyingFiles::FormCreate() {
 
 void TfrmCopyingFiles::FormActivate() {
     // The run decides whether this activation installs; later ones only close the log.
+    // While a registry write waits for another program's lock, the page paints.
+    platform::SetRegistryWaitHandler([this] { KeepPainting(); });
+    struct NoLongerWaiting {
+        ~NoLongerWaiting() { platform::SetRegistryWaitHandler(nullptr); }
+    } noLongerWaiting;
     try {
         FRun.Activate(setup::SetupState,
                       InstallSourceDir().empty() ? setup::SetupSourceDir() : InstallSourceDir());
@@ -124,6 +130,13 @@ void TfrmCopyingFiles::EndAtOnce() {
     FRun.UninstallLog.Close();
     ApplicationTerminate();
     throw EndedAtOnce{};
+}
+
+void TfrmCopyingFiles::ReportProblems(const setup::InstallProblems& problems) {
+    setup::SetInstallationIncomplete(true);
+    platform::CurrentDialogs().MessageBox(problems.Caption(), problems.Message(),
+                                          platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+    repaint();
 }
 
 void TfrmCopyingFiles::ShowComplete() {

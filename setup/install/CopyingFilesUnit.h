@@ -38,6 +38,7 @@ class TfrmCopyingFiles : public TfrmMain, private setup::InstallPage {
     void ShowCopyError(const std::string& source, const std::string& target) override;
     int AskYesNo(const std::string& question) override;
     [[noreturn]] void EndAtOnce() override;
+    void ReportProblems(const setup::InstallProblems& problems) override;
     void ShowComplete() override;
 
     std::unique_ptr<setup::InstallServices> FServices;

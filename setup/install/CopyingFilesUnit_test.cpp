@@ -14,6 +14,7 @@
 
 #include "platform/Paths.h"
 #include "platform/Prefix.h"
+#include "platform/Registry.h"
 #include "platform/Text.h"
 #include "platform/testsupport/TempXdg.h"
 #include "setup/install/DesktopSteps.h"
@@ -25,6 +26,7 @@
 #include "setup/wizard/SetupFormTestSupport.h"
 #include "setup/wizard/SetupTypeUnit.h"
 #include "setup/wizard/StartCopyingUnit.h"
+#include "setup/wizard/TargetDirectory.h"
 #include "shared/ComRegUnit.h"
 
 namespace fs = std::filesystem;
@@ -132,6 +134,19 @@ class CopyingFilesTest : public SetupFormTest {
 
     std::string Host(const std::string& win) { return *platform::WindowsToHost(win); }
 
+    // The English Solver alone into C:\Program Files\Crossword, its group in the
+    // prefix's Programs folder (not in the current directory).
+    void ChooseSolverOnly() {
+        auto& s = setup::SetupState;
+        s.InstallBuilder = s.InstallDrawer = false;
+        s.SolverMainLanguage = s.SolverHelpLanguage = s.SolverDictionaryLanguage = 9;
+        s.TargetBaseDir = "C:\\Program Files\\";
+        s.TargetFolder = "Crossword";
+        s.StartMenuProgramsDir =
+            platform::IncludeTrailingBackslash(setup::GetStartMenuProgramsDir());
+        s.ProgramFolder = "Crossword";
+    }
+
     testsupport::TempXdg xdg;
 };
 
@@ -160,9 +175,10 @@ TEST_P(CopyingFilesEdition, WalkedInstallationMatchesTheManifestAndTheSolverFind
         }
     }
 
-    // The tree holds exactly the manifest's files for these choices and the log.
+    // The tree holds exactly the manifest's files for these choices, the log and
+    // the uninstaller's records.
     const std::string target = frmCopyingFiles->Run().Folders().TargetDir;
-    std::vector<std::string> expected = {"UnInst.inf"};
+    std::vector<std::string> expected = {"UnInst.inf", "UnInst.rec"};
     for (const auto& file : ExpectedInstalledFiles(s, "D:\\")) {
         std::string rel = platform::AnsiToUtf8(file.substr(target.size()));
         std::replace(rel.begin(), rel.end(), '\\', '/');
@@ -196,11 +212,7 @@ INSTANTIATE_TEST_SUITE_P(Editions, CopyingFilesEdition, ::testing::ValuesIn(kWal
 
 TEST_F(CopyingFilesTest, ACopyErrorEndsTheProgramAtOnceAndLaterActivationsDoNothing) {
     Prepare(9);
-    auto& s = setup::SetupState;
-    s.InstallBuilder = s.InstallDrawer = false;
-    s.SolverMainLanguage = s.SolverHelpLanguage = s.SolverDictionaryLanguage = 9;
-    s.TargetBaseDir = "C:\\Program Files\\";
-    s.TargetFolder = "Crossword";
+    ChooseSolverOnly();
     fs::remove(prefix.Scratch() + "/cd/Tarvix.chm");
     frmCopyingFiles->FormActivate();
     ASSERT_EQ(dialogs.shown.size(), 1u);
@@ -215,4 +227,28 @@ TEST_F(CopyingFilesTest, ACopyErrorEndsTheProgramAtOnceAndLaterActivationsDoNoth
     // A later activation (a window closing over the page) installs nothing more.
     frmCopyingFiles->FormActivate();
     EXPECT_EQ(dialogs.shown.size(), 1u);
+}
+
+TEST_F(CopyingFilesTest, WhatTheRunCouldNotDoIsToldBeforeTheCompletionPage) {
+    // Another program holds the registry locked for the whole run: the files
+    // are installed, the settings are not, and the user hears of it.
+    Prepare(9);
+    ChooseSolverOnly();
+    platform::RegistryFaults faults;
+    faults.locked = true;
+    platform::SetRegistryFaults(&faults);
+    // The completion page is ended as a terminating application ends it: its
+    // Finish would tell the test's own event loops to quit, with status 3.
+    PageWalker walker({{Page(frmComplete), [] { ApplicationTerminate(); }}});
+    EXPECT_EQ(walker.Run([] { frmCopyingFiles->FormActivate(); }), 1u);
+    platform::SetRegistryFaults(nullptr);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].caption, "Setup is not complete");
+    EXPECT_EQ(dialogs.shown[0].text,
+              "Setup could not do everything:\n\n- The settings could not be saved in the "
+              "registry: another program holds the registry locked\n\nThe programs are copied. "
+              "Run Setup again when the fault is mended to complete the installation.");
+    EXPECT_TRUE(setup::InstallationIncomplete());
+    setup::SetInstallationIncomplete(false);
+    EXPECT_TRUE(fs::exists(Host("C:\\Program Files\\Crossword\\Tarvix\\tarvix.exe")));
 }

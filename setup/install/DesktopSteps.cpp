@@ -89,8 +89,12 @@ ShellLinkRequest DrawerProgramShortcut(const TSetupState& s, const InstallFolder
             f.DrawerDir};
 }
 
-void CreateShortcut(InstallServices& services, const ShellLinkRequest& link) {
-    services.CreateShellLink(link.target, link.linkFile, link.description, link.workingDir);
+ShortcutMade CreateShortcut(InstallServices& services, const ShellLinkRequest& link) {
+    ShortcutMade made;
+    made.link = services.CreateShellLink(link.target, link.linkFile, link.description,
+                                         link.workingDir, made.entry) >= 0;
+    made.entry = made.link && made.entry;
+    return made;
 }
 
 std::string GetFontsDir() {
@@ -114,8 +118,11 @@ void InstallFonts(InstallServices& services, TextLog& log, const std::string& so
     for (const char* file : files)
         CopyOneFile(log, sourceDir + "Fonts\\" + file, fontsDir + file, true, false);
     for (const char* file : files) services.AddFontResource(fontsDir + file);
-    shared::RegisterFont("Technical (TrueType)", "techncln.ttf");
-    shared::RegisterFont("Technical Italic (TrueType)", "techncli.ttf");
+    // Both in one transaction: one wait for a locked store, one commit.
+    platform::RegistryTransaction([] {
+        shared::RegisterFont("Technical (TrueType)", "techncln.ttf");
+        shared::RegisterFont("Technical Italic (TrueType)", "techncli.ttf");
+    });
 }
 
 std::string CreateGroupCommand(const std::string& programFolder) {
@@ -125,13 +132,18 @@ std::string CreateGroupCommand(const std::string& programFolder) {
     return command;
 }
 
-void RequestProgramGroup(InstallServices& services, const TSetupState& s) {
+std::string ProgramGroupRequest(const TSetupState& s) {
     std::string current = GetStartMenuProgramsDir();
     if (current.size() > 255) current.resize(255);
     current = platform::IncludeTrailingBackslash(current);
-    if (platform::AnsiUpperCase(current) != platform::AnsiUpperCase(s.StartMenuProgramsDir)) return;
-    const std::string command = CreateGroupCommand(s.ProgramFolder);
-    if (!command.empty()) services.DdeExecute("ProgMan", command);
+    if (platform::AnsiUpperCase(current) != platform::AnsiUpperCase(s.StartMenuProgramsDir))
+        return {};
+    return CreateGroupCommand(s.ProgramFolder);
+}
+
+bool RequestProgramGroup(InstallServices& services, const TSetupState& s) {
+    const std::string command = ProgramGroupRequest(s);
+    return command.empty() || services.DdeExecute("ProgMan", command);
 }
 
 }  // namespace setup

@@ -34,7 +34,12 @@ ShellLinkRequest BuilderProgramShortcut(const TSetupState& s, const InstallFolde
 ShellLinkRequest DrawerProgramShortcut(const TSetupState& s, const InstallFolders& f,
                                        const std::string& groupDir);
 
-void CreateShortcut(InstallServices& services, const ShellLinkRequest& link);
+// What became of a shortcut: the link file, and its desktop entry.
+struct ShortcutMade {
+    bool link = false;
+    bool entry = false;
+};
+ShortcutMade CreateShortcut(InstallServices& services, const ShellLinkRequest& link);
 
 // The fonts folder as the registry names it; "C:\Windows\Fonts" when it cannot be read.
 std::string GetFontsDir();
@@ -46,8 +51,11 @@ void InstallFonts(InstallServices& services, TextLog& log, const std::string& so
 // a folder holding a double quote is not sent; the command holds at most 255
 // characters.
 std::string CreateGroupCommand(const std::string& programFolder);
-// Sends the CreateGroup request when the Programs folder is still the one the
-// program folder page saw.
-void RequestProgramGroup(InstallServices& services, const TSetupState& s);
+// The request for the program group, or empty when none is sent: the Programs
+// folder is no longer the one the program folder page saw, or the folder holds a
+// double quote.
+std::string ProgramGroupRequest(const TSetupState& s);
+// Sends that request, when there is one. False when it was sent and failed.
+bool RequestProgramGroup(InstallServices& services, const TSetupState& s);
 
 }  // namespace setup

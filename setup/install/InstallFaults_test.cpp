@@ -1,8 +1,10 @@
 // The installation run meeting each injected fault of the platform: a copy error
-// ends the program at once with what was done so far; a log that cannot be
-// opened, and a registry that is locked or damaged, are passed over in silence and
-// the run completes.
+// (a FIFO on the medium among them) ends the program at once with what was done
+// so far; a log that cannot be opened (a link planted in its place among them),
+// and a registry that is locked or damaged, do not stop the run, and the user is
+// told what is missing before the completion page.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -34,10 +36,12 @@ class Page : public InstallPage {
     }
     int AskYesNo(const std::string&) override { return 6; }
     [[noreturn]] void EndAtOnce() override { throw Ended{}; }
+    void ReportProblems(const InstallProblems& p) override { problems = p.Lines(); }
     void ShowComplete() override { ++completes; }
 
     int completes = 0;
     std::vector<std::string> copyErrors;
+    std::vector<std::string> problems;
 };
 
 const std::string kTarget = "C:\\Program Files\\Crossword\\";
@@ -147,6 +151,38 @@ TEST_F(InstallFaultsTest, ALogThatCannotBeOpenedIsPassedOver) {
     EXPECT_TRUE(Exists(kTarget + "Tarvix\\us3.cff"));
     EXPECT_FALSE(Exists(kTarget + "UnInst.inf"));  // its lines are lost
     EXPECT_NE(shared::ReadProductString("Tarvix", "InstallDir", "Path"), "");
+    // ... and the user is told, before the completion page.
+    ASSERT_EQ(FPage.problems.size(), 1u);
+    EXPECT_EQ(FPage.problems[0],
+              "The uninstall log could not be written: " + kTarget + "UnInst.inf");
+}
+
+TEST_F(InstallFaultsTest, APlantedLogLinkSendsNoLineOutside) {
+    // Someone made UnInst.inf a symbolic link to a file elsewhere before the run.
+    const std::string outside = platform::PrefixDir() + "/drive_c/victim.txt";
+    testsupport::WriteHostFile(outside, "keep me\n");
+    fs::create_directories(*platform::WindowsToHost(kTarget));
+    fs::create_symlink(outside, *platform::WindowsToHost(kTarget + "UnInst.inf"));
+    EXPECT_FALSE(Run());
+    EXPECT_EQ(testsupport::ReadHostFile(outside), "keep me\n");
+    EXPECT_TRUE(Exists(kTarget + "Tarvix\\tarvix.exe"));
+    EXPECT_EQ(FPage.problems, std::vector<std::string>{"The uninstall log could not be written: " +
+                                                       kTarget + "UnInst.inf"});
+}
+
+TEST_F(InstallFaultsTest, AFifoOnTheMediumIsACopyErrorNotAHang) {
+    // A damaged medium: the help file is a FIFO that nobody writes.
+    const std::string help = FMediumRoot + "/medium/Tarvix.chm";
+    const std::string saved = FMediumRoot + "/Tarvix.chm.saved";
+    fs::rename(help, saved);
+    ASSERT_EQ(mkfifo(help.c_str(), 0600), 0);
+    const bool ended = Run();
+    fs::remove(help);
+    fs::rename(saved, help);
+    EXPECT_TRUE(ended);
+    ASSERT_EQ(FPage.copyErrors.size(), 1u);
+    EXPECT_EQ(FPage.copyErrors[0], "D:\\Tarvix.chm -> " + kTarget + "Tarvix\\Tarvix.chm");
+    EXPECT_EQ(FPage.completes, 0);
 }
 
 TEST_F(InstallFaultsTest, ALockedOrDamagedRegistryIsPassedOver) {
@@ -172,8 +208,13 @@ TEST_F(InstallFaultsTest, ALockedOrDamagedRegistryIsPassedOver) {
         EXPECT_TRUE(page.copyErrors.empty()) << page.copyErrors.front();
         EXPECT_TRUE(Exists(kTarget + "Tarvix\\tarvix.exe"));
         EXPECT_TRUE(Exists(kTarget + "UnInst.inf"));
-        // The writes were lost, and nothing else.
+        // The writes were lost, and nothing else; the user is told which and why.
         EXPECT_EQ(shared::ReadProductString("Tarvix", "InstallDir", "Path"), "");
         EXPECT_EQ(platform::CheckRegistry(), "");
+        EXPECT_EQ(page.problems,
+                  std::vector<std::string>{
+                      std::string("The settings could not be saved in the registry: ") +
+                      (locked ? "another program holds the registry locked"
+                              : "the registry is damaged")});
     }
 }

@@ -1,10 +1,12 @@
 #include "setup/install/InstallRecords.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <exception>
 
+#include "platform/HostFiles.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
 #include "setup/install/Manifest.h"
@@ -15,67 +17,98 @@ namespace setup {
 
 namespace {
 
-const char* ByLanguage(int code, const char* da, const char* de, const char* es, const char* en) {
-    switch (LanguageChoice(code)) {
-        case 6:
-            return da;
-        case 7:
-            return de;
-        case 10:
-            return es;
-        default:
-            return en;
-    }
-}
-
 std::string WithoutTrailingBackslash(std::string path) {
     if (!path.empty() && path.back() == '\\') path.pop_back();
     return path;
 }
 
+ValueRecord ProductString(const char* product, const char* section, const char* name,
+                          std::string value) {
+    ValueRecord v;
+    v.key = std::string(shared::kProductKey) + "\\" + product + "\\" + section;
+    v.name = name;
+    v.text = std::move(value);
+    return v;
+}
+
+ValueRecord ProductInteger(const char* product, const char* section, const char* name,
+                           int32_t value) {
+    ValueRecord v = ProductString(product, section, name, {});
+    v.integer = true;
+    v.number = value;
+    return v;
+}
+
+ValueRecord ClassesDefault(const char* progId, const char* subkey, std::string value) {
+    ValueRecord v;
+    v.root = platform::RootKey::ClassesRoot;
+    v.key = std::string(progId) + "\\" + subkey;
+    v.text = std::move(value);
+    return v;
+}
+
 }  // namespace
 
-void WriteInstallSource(const std::string& sourceDir) {
-    shared::WriteProductString("CDROM", "Install", "Path", sourceDir);
-    shared::WriteProductString("CDROM", "Install", "VersionDate", kVersionDate);
+RegistryValues InstallSourceValues(const std::string& sourceDir) {
+    return {ProductString("CDROM", "Install", "Path", sourceDir),
+            ProductString("CDROM", "Install", "VersionDate", kVersionDate)};
 }
 
-void WriteSolverValues(const TSetupState& s, const std::string& sourceDir) {
-    shared::WriteProductString("Tarvix", "InstallDir", "Path", sourceDir);
-    shared::WriteProductInteger("Tarvix", "Language", "MainLanguage", s.SolverMainLanguage);
-    shared::WriteProductInteger("Tarvix", "Language", "HelpLanguage", s.SolverHelpLanguage);
-    shared::WriteProductInteger("Tarvix", "Language", "DictionaryLanguage",
-                                s.SolverDictionaryLanguage);
-    shared::WriteProductString("Tarvix", "Quickstart", "ShowQuickStart", "Yes");
-    WriteDefaultDictionary();
+RegistryValues SolverValues(const TSetupState& s, const std::string& sourceDir) {
+    const int edition = LanguageChoice(s.SetupLanguage);
+    // WriteDefaultDictionary's numbers: the edition's own dictionary.
+    const int dictionary = edition == 6 ? 3 : edition == 7 ? 1 : edition == 10 ? 5 : 4;
+    return {ProductString("Tarvix", "InstallDir", "Path", sourceDir),
+            ProductInteger("Tarvix", "Language", "MainLanguage", s.SolverMainLanguage),
+            ProductInteger("Tarvix", "Language", "HelpLanguage", s.SolverHelpLanguage),
+            ProductInteger("Tarvix", "Language", "DictionaryLanguage", s.SolverDictionaryLanguage),
+            ProductString("Tarvix", "Quickstart", "ShowQuickStart", "Yes"),
+            ProductInteger("Tarvix", "Dictionary", "DictionaryNo", dictionary)};
 }
 
-void WriteUninstallInfo(const std::string& targetDir, const std::string& groupDir) {
-    shared::WriteProductString("Tarvix", "UnInstallInfo", "InstalledTo", targetDir);
-    shared::WriteProductString("Tarvix", "UnInstallInfo", "FolderLocation", groupDir);
+RegistryValues UninstallInfoValues(const std::string& targetDir, const std::string& groupDir) {
+    return {ProductString("Tarvix", "UnInstallInfo", "InstalledTo", targetDir),
+            ProductString("Tarvix", "UnInstallInfo", "FolderLocation", groupDir)};
+}
+
+bool WriteRegistryValues(const RegistryValues& values, std::string& why) {
+    return platform::RegistryTransaction(
+        [&] {
+            for (const ValueRecord& v : values) {
+                platform::TRegistry reg(v.root);
+                if (!reg.OpenKey("\\" + v.key, true))
+                    throw platform::ERegistryException("registry: the key " + v.key +
+                                                       " cannot be created");
+                if (v.integer)
+                    reg.WriteInteger(v.name, v.number);
+                else
+                    reg.WriteString(v.name, v.text);
+            }
+        },
+        &why);
 }
 
 BuilderPaths BuilderPathsFor(int lang, const std::string& targetDir) {
     BuilderPaths p;
-    p.Skabelon = targetDir + ByLanguage(lang, "Bygger\\Model", "Builder\\Skabelon",
-                                        "Construc\\Skabelon", "Builder\\Skabelon");
-    p.ModelOgVej = targetDir + ByLanguage(lang, "Bygger\\Vej", "Builder\\Walk", "Construc\\Walk",
-                                          "Builder\\Walk");
-    p.Gemmested = targetDir + ByLanguage(lang, "Lager", "Lagern", "Magasin", "Store");
+    p.Skabelon = targetDir + TextByLanguage(lang, "Bygger\\Model", "Builder\\Skabelon",
+                                            "Construc\\Skabelon", "Builder\\Skabelon");
+    p.ModelOgVej = targetDir + TextByLanguage(lang, "Bygger\\Vej", "Builder\\Walk",
+                                              "Construc\\Walk", "Builder\\Walk");
+    p.Gemmested = targetDir + TextByLanguage(lang, "Lager", "Lagern", "Magasin", "Store");
     return p;
 }
 
-void WriteBuilderClassKeys(const BuilderPaths& p, const std::string& dataRoot,
-                           const std::string& sourceDir) {
-    shared::WriteClassesDefault(BuilderProgId, "Dictionary", dataRoot + "Dic");
-    shared::WriteClassesDefault(BuilderProgId, "Skabelon", p.Skabelon);
-    shared::WriteClassesDefault(BuilderProgId, "ModelOgVej", p.ModelOgVej);
-    shared::WriteClassesDefault(BuilderProgId, "Gemmested", p.Gemmested);
-    shared::WriteClassesDefault(BuilderProgId, "CDRom", WithoutTrailingBackslash(sourceDir));
+RegistryValues BuilderClassKeyValues(const BuilderPaths& p, const std::string& dataRoot,
+                                     const std::string& sourceDir) {
+    return {ClassesDefault(BuilderProgId, "Dictionary", dataRoot + "Dic"),
+            ClassesDefault(BuilderProgId, "Skabelon", p.Skabelon),
+            ClassesDefault(BuilderProgId, "ModelOgVej", p.ModelOgVej),
+            ClassesDefault(BuilderProgId, "Gemmested", p.Gemmested),
+            ClassesDefault(BuilderProgId, "CDRom", WithoutTrailingBackslash(sourceDir))};
 }
 
-void WriteDrawerClassKey(const std::string& dataRoot) {
-    shared::WriteClassesDefault(DrawerProgId, "Tegninger", dataRoot + "Bmps");
+RegistryValues DrawerClassKeyValues(const std::string& dataRoot) {
+    return {ClassesDefault(DrawerProgId, "Tegninger", dataRoot + "Bmps")};
 }
 
 std::vector<std::string> BuilderSettingsLines(const BuilderPaths& p, const std::string& cdDrive,
@@ -91,41 +124,40 @@ std::vector<std::string> DrawerSettingsLines(const std::string& picturesDir) {
     return {"Pix=" + picturesDir};
 }
 
-void AppendSettingsBlock(const std::string& file, const std::vector<std::string>& lines) {
+bool AppendSettingsBlock(const std::string& file, const std::vector<std::string>& lines) {
     const auto host = platform::WindowsToHost(file);
-    if (!host) return;
-    const int fd = open(host->c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-    if (fd < 0) return;
+    if (!host) return false;
+    // The settings file was installed a moment ago: a regular file, never a link.
+    const int fd =
+        open(host->c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return false;
+    }
     std::string block = "\r\n";
     for (const auto& line : lines) block += line + "\r\n";
     // One write: the block arrives whole or, on a failing disk, as far as it went.
-    const char* data = block.data();
-    size_t left = block.size();
-    while (left > 0) {
-        const ssize_t n = write(fd, data, left);
-        if (n <= 0) break;
-        data += n;
-        left -= static_cast<size_t>(n);
-    }
-    close(fd);
+    bool ok = platform::WriteAllToDescriptor(fd, block.data(), block.size());
+    ok = close(fd) == 0 && ok;
+    return ok;
 }
 
 std::string UninstallDisplayName(int setupLanguage) {
-    return ByLanguage(setupLanguage, "Duzez ed Uride zozoriziva", "Vudididodozarivprogrammen",
-                      "Programas de Crucigramas", "Crossword programs");
+    return TextByLanguage(setupLanguage, "Duzez ed Uride zozoriziva", "Vudididodozarivprogrammen",
+                          "Programas de Crucigramas", "Crossword programs");
 }
 
-void WriteUninstallRegistration(int setupLanguage, const std::string& targetDir) {
-    try {
-        platform::TRegistry reg(platform::RootKey::LocalMachine);
-        for (const char* level : {"SOFTWARE", "Microsoft", "Windows", "CurrentVersion", "UnInstall",
-                                  "CrossWord Zemble"})
-            if (!reg.OpenKey(level, true)) return;
-        reg.WriteString("DisplayName", UninstallDisplayName(setupLanguage));
-        reg.WriteString("UninstallString", targetDir + "UnInst.exe");
-    } catch (const std::exception&) {
-        // The registration is a courtesy to the system; the installation stands without it.
-    }
+RegistryValues UninstallRegistrationValues(int setupLanguage, const std::string& targetDir) {
+    ValueRecord name;
+    name.key = kUninstallKey;
+    name.name = "DisplayName";
+    name.text = UninstallDisplayName(setupLanguage);
+    ValueRecord command = name;
+    command.name = "UninstallString";
+    command.text = targetDir + "UnInst.exe";
+    return {name, command};
 }
 
 }  // namespace setup

@@ -3,16 +3,24 @@
 #include <algorithm>
 
 #include "platform/Clock.h"
+#include "platform/DesktopEntry.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
+#include "platform/Paths.h"
+#include "platform/ProgMan.h"
 #include "platform/Text.h"
-#include "setup/install/DesktopSteps.h"
-#include "setup/install/InstallRecords.h"
 
 namespace setup {
 
 std::string IeSetupDir;
 std::string HtmlHelpUpdateDir;
+
+namespace {
+bool gIncomplete = false;
+}  // namespace
+
+void SetInstallationIncomplete(bool incomplete) { gIncomplete = incomplete; }
+bool InstallationIncomplete() { return gIncomplete; }
 
 namespace {
 
@@ -101,6 +109,85 @@ void InstallRun::InstallGroup(ManifestGroup group) {
     for (const auto& e : GroupEntries(group, FState)) InstallFile(Source(e), Target(e));
 }
 
+void InstallRun::WriteValues(const RegistryValues& values) {
+    // Recorded before they are written: a run that ends in between leaves a
+    // record of a value perhaps not written, never a value without its record.
+    if (UninstallRecords.IsOpen())
+        for (const ValueRecord& v : values) UninstallRecords.Value(v);
+    else
+        FUnrecordedValues.insert(FUnrecordedValues.end(), values.begin(), values.end());
+    std::string why;
+    if (!WriteRegistryValues(values, why)) FProblems.Add(InstallProblem::Registry, why);
+}
+
+void InstallRun::OpenRecords() {
+    const InstallFolders& f = FFolders;
+    const std::string file = f.TargetDir + kUninstallRecordsName;
+    if (!UninstallRecords.Open(file, LanguageChoice(FState.SetupLanguage), f.TargetDir) ||
+        !AddToInstallationList(f.TargetDir))
+        FProblems.Add(InstallProblem::UninstallRecords, file);
+    for (const ValueRecord& v : FUnrecordedValues) UninstallRecords.Value(v);
+    FUnrecordedValues.clear();
+    // What the user chose to keep at the questions is the user's: the log of an
+    // earlier installation names it, and the uninstaller must not remove it.
+    const TSetupState& s = FState;
+    if (s.InstallDrawer && !CopyDrawerWordList)
+        for (const auto& e : GroupEntries(ManifestGroup::DrawerWordList, s))
+            UninstallRecords.Declined(Target(e));
+    if (s.InstallBuilder && !s.CompactBuilder) {
+        const auto dictionaries = GroupEntries(ManifestGroup::BuilderDictionaries, s);
+        for (size_t i = 0; i < dictionaries.size() && i < CopyBuilderDictionary.size(); ++i)
+            if (!CopyBuilderDictionary[i]) UninstallRecords.Declined(Target(dictionaries[i]));
+    }
+}
+
+void InstallRun::MakeShortcut(const ShellLinkRequest& link) {
+    const auto host = platform::WindowsToHost(link.linkFile);
+    const std::string entry = host ? platform::ShortcutEntryFile(*host) : std::string();
+    UninstallRecords.Link(link.linkFile, entry.substr(entry.find_last_of('/') + 1));
+    const ShortcutMade made = CreateShortcut(FServices, link);
+    if (!made.link)
+        FProblems.Add(InstallProblem::Shortcut, link.linkFile);
+    else if (!made.entry)
+        FProblems.Add(InstallProblem::MenuEntry, link.linkFile);
+}
+
+void InstallRun::MakeProgramGroup() {
+    if (ProgramGroupRequest(FState).empty()) return;
+    if (const auto files = platform::ProgManGroupFiles(FState.ProgramFolder)) {
+        for (const std::string& file : *files) {
+            const std::string name = file.substr(file.find_last_of('/') + 1);
+            if (name.size() > 5 && name.compare(name.size() - 5, 5, ".menu") == 0)
+                UninstallRecords.Menu(name);
+            else
+                UninstallRecords.Directory(name);
+        }
+    }
+    if (!RequestProgramGroup(FServices, FState))
+        FProblems.Add(InstallProblem::ProgramGroup, FState.ProgramFolder);
+}
+
+void InstallRun::MakeUninstallEntry() {
+    const auto host = platform::WindowsToHost(FFolders.TargetDir);
+    if (host) {
+        std::string folder = *host;
+        while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+        const std::string entry = platform::UninstallEntryFile(folder);
+        UninstallRecords.Entry(entry.substr(entry.find_last_of('/') + 1));
+    }
+    const int l = LanguageChoice(FState.SetupLanguage);
+    const char* name = l == 6    ? "Afinstallér"
+                       : l == 7  ? "Deinstallieren"
+                       : l == 10 ? "Desinstalar"
+                                 : "Uninstall";
+    if (!host || !FServices.WriteUninstallEntry(FGroupDir, name, FFolders.TargetDir))
+        FProblems.Add(InstallProblem::UninstallEntry, FFolders.TargetDir);
+}
+
+void InstallRun::AppendSettings(const std::string& file, const std::vector<std::string>& lines) {
+    if (!AppendSettingsBlock(file, lines)) FProblems.Add(InstallProblem::SettingsFile, file);
+}
+
 void InstallRun::Activate(const TSetupState& state, const std::string& sourceDir) {
     // 1. The installation runs once per program start; later activations (a dialog
     //    closing over the page) only close the log.
@@ -113,17 +200,20 @@ void InstallRun::Activate(const TSetupState& state, const std::string& sourceDir
         } catch (...) {
             platform::CurrentDialogs().SetScreenCursor(platform::CursorShape::Default);
             UninstallLog.Close();
+            UninstallRecords.Close();
             throw;
         }
         platform::CurrentDialogs().SetScreenCursor(platform::CursorShape::Default);
     }
     // 21. On every activation.
     UninstallLog.Close();
+    UninstallRecords.Close();
 }
 
 void InstallRun::Install() {
     const TSetupState& s = FState;
     const int edition = LanguageChoice(s.SetupLanguage);
+    FProblems.SetLanguage(edition);
 
     // 2.
     FPage.Repaint();
@@ -137,7 +227,7 @@ void InstallRun::Install() {
     HtmlHelpUpdateDir = f.SourceDir + "HHUpd\\";
 
     // 4. Where this installation came from.
-    WriteInstallSource(f.SourceDir);
+    WriteValues(InstallSourceValues(f.SourceDir));
 
     // 5.
     const size_t colon = f.SourceDir.find(':');
@@ -166,12 +256,21 @@ void InstallRun::Install() {
         }
     }
 
-    // 8. The installation folder, the log, the program group's folder, COM.
+    // 8. The installation folder, the log, the program group's folder, COM. An
+    //    earlier run that was killed in the middle of a copy left its temporary
+    //    file: it goes now. The records of this run follow the log.
     ForceDirectoryPath(f.TargetDir);
-    UninstallLog.OpenAppend(f.TargetDir + "UnInst.inf");
+    if (const auto host = platform::WindowsToHost(f.TargetDir))
+        platform::RemoveCopyLeftovers(*host, true);
+    if (!UninstallLog.OpenAppend(f.TargetDir + "UnInst.inf"))
+        FProblems.Add(InstallProblem::UninstallLog, f.TargetDir + "UnInst.inf");
+    OpenRecords();
     FGroupDir = s.StartMenuProgramsDir + s.ProgramFolder;
     if (!s.ProgramFolder.empty() && s.ProgramFolder.back() != '\\') FGroupDir += '\\';
+    UninstallRecords.Group(FGroupDir);
     ForceDirectoryPath(FGroupDir);
+    if (const auto host = platform::WindowsToHost(FGroupDir))
+        platform::RemoveCopyLeftovers(*host, false);
     FServices.InitializeCom();
 
     // 9. The uninstaller.
@@ -181,23 +280,26 @@ void InstallRun::Install() {
     InstallFonts(FServices, UninstallLog, f.SourceDir);
 
     // 11. The help shortcuts; the Danish start picture.
-    if (s.InstallBuilder) CreateShortcut(FServices, BuilderHelpShortcut(s, f, FGroupDir));
-    if (s.InstallDrawer) CreateShortcut(FServices, DrawerHelpShortcut(s, f, FGroupDir));
+    if (s.InstallBuilder) MakeShortcut(BuilderHelpShortcut(s, f, FGroupDir));
+    if (s.InstallDrawer) MakeShortcut(DrawerHelpShortcut(s, f, FGroupDir));
     if (edition == 6) InstallGroup(ManifestGroup::DanishStartup);
-    if (s.InstallSolver) CreateShortcut(FServices, SolverHelpShortcut(s, f, FGroupDir));
+    if (s.InstallSolver) MakeShortcut(SolverHelpShortcut(s, f, FGroupDir));
 
     // 12. The Solver.
     if (s.InstallSolver) {
         ForceDirectoryPath(f.SolverDir);
         InstallGroup(ManifestGroup::SolverProgram);
         if (!s.CompactSolver) InstallGroup(ManifestGroup::SolverDictionaries);
-        CreateShortcut(FServices, SolverProgramShortcut(s, f, FGroupDir));
+        MakeShortcut(SolverProgramShortcut(s, f, FGroupDir));
         Advance(ProgressStep);
-        WriteSolverValues(s, f.SourceDir);
     }
 
-    // 13.
-    WriteUninstallInfo(f.TargetDir, FGroupDir);
+    // 13. With the Solver's values of step 12, which come right before them: one
+    //     transaction for both.
+    RegistryValues values = s.InstallSolver ? SolverValues(s, f.SourceDir) : RegistryValues{};
+    const RegistryValues info = UninstallInfoValues(f.TargetDir, FGroupDir);
+    values.insert(values.end(), info.begin(), info.end());
+    WriteValues(values);
 
     // 14. The Builder.
     if (s.InstallBuilder) {
@@ -224,9 +326,9 @@ void InstallRun::Install() {
                     InstallFile(Source(dictionaries[i]), Target(dictionaries[i]));
             FBuilderDataRoot = f.TargetDir;
         }
-        WriteBuilderClassKeys(BuilderPathsFor(s.BuilderLanguage, f.TargetDir), FBuilderDataRoot,
-                              f.SourceDir);
-        CreateShortcut(FServices, BuilderProgramShortcut(s, f, FGroupDir));
+        WriteValues(BuilderClassKeyValues(BuilderPathsFor(s.BuilderLanguage, f.TargetDir),
+                                          FBuilderDataRoot, f.SourceDir));
+        MakeShortcut(BuilderProgramShortcut(s, f, FGroupDir));
         Advance(ProgressStep);
     }
 
@@ -263,30 +365,34 @@ void InstallRun::Install() {
             FPicturesDir =
                 f.TargetDir + (LanguageChoice(s.DrawerLanguage) == 6 ? "Billeder" : "Bmps");
         }
-        CreateShortcut(FServices, DrawerProgramShortcut(s, f, FGroupDir));
+        MakeShortcut(DrawerProgramShortcut(s, f, FGroupDir));
         Advance(ProgressStep);
-        WriteDrawerClassKey(FDrawerDataRoot);
+        WriteValues(DrawerClassKeyValues(FDrawerDataRoot));
     }
 
     // 16. The program group, through Program Manager.
-    RequestProgramGroup(FServices, s);
+    MakeProgramGroup();
 
     // 17. The companions' settings: the Drawer's first.
     if (s.InstallDrawer)
-        AppendSettingsBlock(f.DrawerDir + DrawerSettingsFile(), DrawerSettingsLines(FPicturesDir));
+        AppendSettings(f.DrawerDir + DrawerSettingsFile(), DrawerSettingsLines(FPicturesDir));
     if (s.InstallBuilder)
-        AppendSettingsBlock(f.BuilderDir + BuilderSettingsFile(s.BuilderLanguage),
-                            BuilderSettingsLines(BuilderPathsFor(s.BuilderLanguage, f.TargetDir),
-                                                 FCdDrive, f.TargetDir));
+        AppendSettings(f.BuilderDir + BuilderSettingsFile(s.BuilderLanguage),
+                       BuilderSettingsLines(BuilderPathsFor(s.BuilderLanguage, f.TargetDir),
+                                            FCdDrive, f.TargetDir));
 
-    // 18.
-    WriteUninstallRegistration(s.SetupLanguage, f.TargetDir);
+    // 18. The registration, and its entry in the group's submenu, where a
+    //     desktop user looks for the uninstaller.
+    WriteValues(UninstallRegistrationValues(s.SetupLanguage, f.TargetDir));
+    MakeUninstallEntry();
 
     // 19.
     FPosition = kMaxPosition;
     FPage.SetProgress(FPosition);
 
-    // 20. The completion page; the cursor is reset by the caller.
+    // 20. What could not be done, then the completion page; the cursor is reset
+    //     by the caller.
+    if (!FProblems.Empty()) FPage.ReportProblems(FProblems);
     FPage.ShowComplete();
 }
 

@@ -11,9 +11,13 @@
 #include <array>
 #include <string>
 
+#include "setup/install/DesktopSteps.h"
+#include "setup/install/InstallProblems.h"
+#include "setup/install/InstallRecords.h"
 #include "setup/install/InstallServices.h"
 #include "setup/install/Manifest.h"
 #include "setup/install/ShellUtl.h"
+#include "setup/install/UninstallRecords.h"
 #include "setup/wizard/SetupState.h"
 
 namespace setup {
@@ -34,9 +38,17 @@ class InstallPage {
     // Ends the program at once, leaving no wizard page open; does not return (the
     // page throws to unwind the run once the application is terminating).
     [[noreturn]] virtual void EndAtOnce() = 0;
+    // Tells the user what the run could not do (a message box in the edition's
+    // language), before the completion page; the installation goes on.
+    virtual void ReportProblems(const InstallProblems& problems) = 0;
     // Shows the completion page modally; returns when it is done.
     virtual void ShowComplete() = 0;
 };
+
+// Whether the run told the user of steps it could not do: the program then ends
+// with exit status 3 instead of 0.
+void SetInstallationIncomplete(bool incomplete);
+bool InstallationIncomplete();
 
 // The folders of the system-component installers on the medium, set by the run
 // (step 3) and read by the completion page.
@@ -64,12 +76,16 @@ class InstallRun {
     bool CopyDrawerWordList = false;
     std::array<bool, 6> CopyBuilderDictionary{};
     TextLog UninstallLog;
+    // The installation's own records for its uninstaller, beside the log.
+    RecordsWriter UninstallRecords;
 
     int Position() const { return FPosition; }
     // Values the run computed, for the page and its neighbours.
     const InstallFolders& Folders() const { return FFolders; }
     const std::string& GroupDir() const { return FGroupDir; }
     const std::string& CdDrive() const { return FCdDrive; }
+    // What the run could not do so far.
+    const InstallProblems& Problems() const { return FProblems; }
 
     // The suffixes of the two overwrite questions, by edition language.
     static std::string DrawerQuestionSuffix(int setupLanguage);
@@ -82,6 +98,12 @@ class InstallRun {
     void CopyFailed(const std::string& source, const std::string& target);
     void CopyFolder(const std::string& source, const std::string& target);
     void InstallGroup(ManifestGroup group);
+    void OpenRecords();
+    void WriteValues(const RegistryValues& values);
+    void MakeShortcut(const ShellLinkRequest& link);
+    void MakeProgramGroup();
+    void MakeUninstallEntry();
+    void AppendSettings(const std::string& file, const std::vector<std::string>& lines);
     std::string Source(const ManifestEntry& e) const { return FFolders.SourceDir + e.source; }
     std::string Target(const ManifestEntry& e) const {
         return RootFolder(FFolders, e.root) + e.target;
@@ -94,6 +116,9 @@ class InstallRun {
     std::string FGroupDir, FCdDrive;
     std::string FBuilderDataRoot, FDrawerDataRoot, FPicturesDir;
     int FPosition = 0;
+    InstallProblems FProblems;
+    // Values written before the records could be opened (the installation source).
+    RegistryValues FUnrecordedValues;
 };
 
 }  // namespace setup

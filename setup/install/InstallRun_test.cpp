@@ -45,11 +45,12 @@ class RecordingPage : public InstallPage {
         return a;
     }
     [[noreturn]] void EndAtOnce() override { throw Ended{}; }
+    void ReportProblems(const InstallProblems& p) override { problems = p.Lines(); }
     void ShowComplete() override { ++completes; }
 
     int repaints = 0, completes = 0;
     std::vector<int> positions, answers;
-    std::vector<std::string> copyErrors, questions;
+    std::vector<std::string> copyErrors, questions, problems;
 };
 
 // One medium per edition for the whole suite; each test maps it as drive D:.
@@ -161,7 +162,7 @@ TEST_F(InstallRunTest, SolverOnlyQuickPathInstallsLogsAndRunsOnce) {
     EXPECT_EQ(setuptest::ListFiles(FC + "/Program Files/Crossword"),
               (std::vector<std::string>{"Tarvix/Tarvix.chm", "Tarvix/tarvix.exe", "Tarvix/us3.cff",
                                         "Tarvix/uss3a.ccf", "Tarvix/uss3b.ccf", "UnInst.exe",
-                                        "UnInst.inf"}));
+                                        "UnInst.inf", "UnInst.rec"}));
     EXPECT_FALSE(fs::exists(FC + "/Program Files/Crossword/Builder"));
 
     // Shortcuts in order, then the group request; fonts copied and loaded.
@@ -173,7 +174,8 @@ TEST_F(InstallRunTest, SolverOnlyQuickPathInstallsLogsAndRunsOnce) {
                                        "Tarvix\\Tarvix.chm | Help for the Tarvix | " + kTarget,
                                    "Link " + group + "Tarvix.lnk -> " + kTarget +
                                        "Tarvix\\tarvix.exe | Find words | " + kTarget + "Tarvix\\",
-                                   "Dde ProgMan [CreateGroup(\"Crossword\")]\r\n"}));
+                                   "Dde ProgMan [CreateGroup(\"Crossword\")]\r\n",
+                                   "UninstallEntry " + group + " Uninstall -> " + kTarget}));
     EXPECT_TRUE(fs::is_directory(Host(group)));
     EXPECT_TRUE(fs::exists(Host("C:\\windows\\Fonts\\techncln.ttf")));
 
@@ -448,7 +450,9 @@ TEST_F(InstallRunTest, EmptyProgramFolderAndCompactChoices) {
         EXPECT_EQ(platform::ExtractFilePath(file), s.StartMenuProgramsDir) << call;
     }
     EXPECT_EQ(links, 6);
-    EXPECT_EQ(FServices.calls.back(), "Dde ProgMan [CreateGroup(\"\")]\r\n");
+    EXPECT_EQ(FServices.calls.end()[-2], "Dde ProgMan [CreateGroup(\"\")]\r\n");
+    EXPECT_EQ(FServices.calls.back(),
+              "UninstallEntry " + s.StartMenuProgramsDir + " Deinstallieren -> " + kTarget);
 
     // Compact: no Solver dictionaries, no shared dictionaries, no pictures; the
     // data roots point at the medium, the Builder's settings file at the target.
@@ -588,7 +592,7 @@ TEST_F(InstallRunTest, CopyFailureAtEachGroupEndsWithWhatWasWrittenSoFar) {
         const std::vector<std::string> before(log.begin(), log.begin() + static_cast<long>(k));
         EXPECT_EQ(LogLines(), before);
         // Exactly the logged files are installed; no half file under any name.
-        std::vector<std::string> expected = {"UnInst.inf"};
+        std::vector<std::string> expected = {"UnInst.inf", "UnInst.rec"};
         for (const auto& line : before) {
             std::string rel = line.substr(kTarget.size());
             std::replace(rel.begin(), rel.end(), '\\', '/');

@@ -212,18 +212,23 @@ const char* ByLanguage(int code, const char* da, const char* de, const char* es,
 
 int LanguageChoice(int code) { return code == kDa || code == kDe || code == kEs ? code : kEn; }
 
-std::string AnsiByLanguage(int code, const char* da, const char* de, const char* es,
+const char* TextByLanguage(int code, const char* da, const char* de, const char* es,
                            const char* en) {
     switch (LanguageChoice(code)) {
         case 6:
-            return platform::Utf8ToAnsi(da);
+            return da;
         case 7:
-            return platform::Utf8ToAnsi(de);
+            return de;
         case 10:
-            return platform::Utf8ToAnsi(es);
+            return es;
         default:
-            return platform::Utf8ToAnsi(en);
+            return en;
     }
+}
+
+std::string AnsiByLanguage(int code, const char* da, const char* de, const char* es,
+                           const char* en) {
+    return platform::Utf8ToAnsi(TextByLanguage(code, da, de, es, en));
 }
 
 const std::vector<ManifestEntry>& Manifest() {

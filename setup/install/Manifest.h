@@ -59,8 +59,10 @@ struct ManifestEntry {
 // 6, 7 and 10 stay; every other code is English (9).
 int LanguageChoice(int code);
 
-// The text of a language code (by LanguageChoice). Texts are written in UTF-8 in
-// the source and used in Windows-1252, as the run's paths are.
+// The text of a language code (by LanguageChoice), as written in the source (UTF-8).
+const char* TextByLanguage(int code, const char* da, const char* de, const char* es,
+                           const char* en);
+// The same in Windows-1252, as the run's paths are.
 std::string AnsiByLanguage(int code, const char* da, const char* de, const char* es,
                            const char* en);
 

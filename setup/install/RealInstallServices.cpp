@@ -1,5 +1,6 @@
 #include "setup/install/RealInstallServices.h"
 
+#include "platform/DesktopEntry.h"
 #include "platform/Fonts.h"
 #include "platform/Text.h"
 #include "setup/install/ShellOBJ.h"
@@ -10,22 +11,28 @@ void RealInstallServices::InitializeCom() { CoInitialize(); }
 
 int32_t RealInstallServices::CreateShellLink(const std::string& target, const std::string& linkFile,
                                              const std::string& description,
-                                             const std::string& workingDir) {
-    return setup::CreateShellLink(target, linkFile, description, workingDir);
+                                             const std::string& workingDir, bool& entryWritten) {
+    return setup::CreateShellLink(target, linkFile, description, workingDir, &entryWritten);
+}
+
+bool RealInstallServices::WriteUninstallEntry(const std::string& groupDir,
+                                              const std::string& nameUtf8,
+                                              const std::string& installDir) {
+    return platform::WriteUninstallEntry(groupDir, nameUtf8, installDir);
 }
 
 void RealInstallServices::AddFontResource(const std::string& fontFile) {
     platform::AddFontResource(fontFile);
 }
 
-void RealInstallServices::DdeExecute(const std::string& service, const std::string& command) {
+bool RealInstallServices::DdeExecute(const std::string& service, const std::string& command) {
     // The link is opened once and left open, as the copying page's client does.
     if (!FConversation.IsOpen() || !platform::AnsiSameText(FService, service)) {
         FService = service;
         FConversation.SetLink(service, "");
-        if (!FConversation.OpenLink()) return;
+        if (!FConversation.OpenLink()) return false;
     }
-    FConversation.ExecuteMacro(command, false);
+    return FConversation.ExecuteMacro(command, false);
 }
 
 }  // namespace setup

@@ -12,9 +12,12 @@ class RealInstallServices : public InstallServices {
   public:
     void InitializeCom() override;
     int32_t CreateShellLink(const std::string& target, const std::string& linkFile,
-                            const std::string& description, const std::string& workingDir) override;
+                            const std::string& description, const std::string& workingDir,
+                            bool& entryWritten) override;
+    bool WriteUninstallEntry(const std::string& groupDir, const std::string& nameUtf8,
+                             const std::string& installDir) override;
     void AddFontResource(const std::string& fontFile) override;
-    void DdeExecute(const std::string& service, const std::string& command) override;
+    bool DdeExecute(const std::string& service, const std::string& command) override;
 
   private:
     platform::TDdeClientConv FConversation;

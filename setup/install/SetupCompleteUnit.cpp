@@ -1,5 +1,6 @@
 #include "setup/install/SetupCompleteUnit.h"
 
+#include <QCoreApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -89,6 +90,9 @@ void TfrmComplete::Finish() {
     if (FFinished) return;
     FFinished = true;
     ApplicationTerminate();
+    // An installation that could not do everything (the run said what) ends
+    // with a status that says so.
+    if (setup::InstallationIncomplete()) QCoreApplication::exit(3);
     const setup::SystemComponents system{setup::HtmAssociated(), setup::ChmAssociated(),
                                          setup::DcomEnabled(), setup::IsWindows95()};
     setup::StartFinishingCommands(setup::FinishingCommands(

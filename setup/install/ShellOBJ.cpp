@@ -19,7 +19,9 @@ int32_t CoInitialize() {
 void CoUninitialize() { gComStarted = false; }
 
 int32_t CreateShellLink(const std::string& target, const std::string& linkFile,
-                        const std::string& description, const std::string& workingDir) {
+                        const std::string& description, const std::string& workingDir,
+                        bool* entryWritten) {
+    if (entryWritten) *entryWritten = false;
     if (!gComStarted) return kCoENotInitialized;
     platform::TShellLink link;
     link.SetPath(target);
@@ -28,8 +30,11 @@ int32_t CreateShellLink(const std::string& target, const std::string& linkFile,
     // IPersistFile::Save takes the file name in a 260-character wide buffer.
     if (linkFile.size() >= platform::kMaxPath) return platform::kEInvalidArg;
     const int32_t result = link.Save(linkFile, true);
-    if (platform::Succeeded(result))
-        platform::WriteShortcutEntry(linkFile, target, description, workingDir);
+    if (platform::Succeeded(result)) {
+        const bool written =
+            platform::WriteShortcutEntry(linkFile, target, description, workingDir);
+        if (entryWritten) *entryWritten = written;
+    }
     return result;
 }
 

@@ -22,8 +22,9 @@ void CoUninitialize();
 // working folder may fail without stopping the save, as with the shell's
 // object. A link path of 260 characters or more does not fit the shell's
 // buffer and is refused. A saved link also gets its desktop entry; an entry
-// that cannot be written leaves the result alone.
+// that cannot be written leaves the result alone and is told in *entryWritten.
 int32_t CreateShellLink(const std::string& target, const std::string& linkFile,
-                        const std::string& description, const std::string& workingDir);
+                        const std::string& description, const std::string& workingDir,
+                        bool* entryWritten = nullptr);
 
 }  // namespace setup

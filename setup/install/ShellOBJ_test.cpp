@@ -42,9 +42,11 @@ TEST_F(ShellObjTest, DanishDrawerHelpLinkKeepsNameAndDescriptionApart) {
     ASSERT_TRUE(fs::create_directories(FProgramsHost + "/Krydsord"));
     const std::string link = group + "Hj\xe6lp til Tegneren.lnk";
     const std::string target = "C:\\Programmer\\Krydsord\\Tegner\\Tegner.chm";
+    bool entryWritten = false;
     EXPECT_GE(services.CreateShellLink(target, link, "Hj\xe6lp til Tegner-programmet",
-                                       "C:\\Programmer\\Krydsord\\"),
+                                       "C:\\Programmer\\Krydsord\\", entryWritten),
               0);
+    EXPECT_TRUE(entryWritten);
 
     const std::string host = FProgramsHost + "/Krydsord/Hj\xc3\xa6lp til Tegneren.lnk";
     ASSERT_TRUE(fs::exists(host));
@@ -76,7 +78,7 @@ TEST_F(ShellObjTest, NothingWithoutComOrWithATooLongLinkPath) {
 
 TEST_F(ShellObjTest, GroupWithCommasAndParenthesesArrivesAsOneName) {
     RealInstallServices services;
-    services.DdeExecute("ProgMan", "[CreateGroup(\"Zemble (2003), Deluxe\")]\r\n");
+    EXPECT_TRUE(services.DdeExecute("ProgMan", "[CreateGroup(\"Zemble (2003), Deluxe\")]\r\n"));
     const std::string folder = FProgramsHost + "/Zemble (2003), Deluxe";
     EXPECT_TRUE(fs::is_directory(folder));
     EXPECT_TRUE(fs::exists(platform::GroupMenuFile(folder)));
@@ -84,7 +86,7 @@ TEST_F(ShellObjTest, GroupWithCommasAndParenthesesArrivesAsOneName) {
     services.DdeExecute("ProgMan", "[CreateGroup(\"Second\")]\r\n");
     EXPECT_TRUE(fs::exists(platform::GroupMenuFile(FProgramsHost + "/Second")));
     // Another service does not answer.
-    services.DdeExecute("Shell", "[CreateGroup(\"Third\")]");
+    EXPECT_FALSE(services.DdeExecute("Shell", "[CreateGroup(\"Third\")]"));
     EXPECT_FALSE(fs::exists(FProgramsHost + "/Third"));
 }
 

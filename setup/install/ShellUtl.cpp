@@ -1,6 +1,7 @@
 #include "setup/install/ShellUtl.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,11 +15,22 @@ bool TextLog::OpenAppend(std::string_view winPath) {
     const auto host = platform::WindowsToHost(winPath);
     if (!host || platform::FileFaultRefusesWrite(winPath)) return false;
     // Appending to an existing log first; creating it only when that fails, as the
-    // run has always done.
-    FFd = open(host->c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-    if (FFd < 0)
-        FFd = open(host->c_str(), O_WRONLY | O_APPEND | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    return FFd >= 0;
+    // run has always done. A log is a regular file of the folder itself: a symbolic
+    // link planted under its name would send the lines elsewhere, and a FIFO would
+    // block, so neither is followed or opened (O_NOFOLLOW, O_NONBLOCK, O_EXCL).
+    const int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+    int fd = open(host->c_str(), flags);
+    if (fd < 0 && errno == ENOENT) fd = open(host->c_str(), flags | O_CREAT | O_EXCL, 0666);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        fcntl(fd, F_SETFL, O_APPEND) != 0) {  // blocking again, still appending
+        close(fd);
+        errno = EINVAL;
+        return false;
+    }
+    FFd = fd;
+    return true;
 }
 
 void TextLog::WriteLine(std::string_view line) {

@@ -1,6 +1,7 @@
 #include "setup/install/ShellUtl.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -38,6 +39,25 @@ TEST_F(ShellUtlTest, LogAppendsCreatesAndDropsWritesWhenClosed) {
     log.Close();
     EXPECT_FALSE(log.OpenAppend("C:\\no folder\\UnInst.inf"));
     log.WriteLine("lost");
+}
+
+TEST_F(ShellUtlTest, LogRefusesWhatIsNotARegularFileOfItsOwn) {
+    // A symbolic link planted under the log's name must not carry the lines to
+    // its target outside the folder, dangling or not; a FIFO must not block.
+    WriteHostFile(FC + "/outside/victim.txt", "keep me");
+    fs::create_directories(FC + "/t");
+    fs::create_symlink(FC + "/outside/victim.txt", FC + "/t/UnInst.inf");
+    fs::create_symlink(FC + "/outside/new.txt", FC + "/t/Dangling.inf");
+    ASSERT_EQ(mkfifo((FC + "/t/Fifo.inf").c_str(), 0600), 0);
+    fs::create_directories(FC + "/t/Folder.inf");
+    for (const char* name : {"UnInst.inf", "Dangling.inf", "Fifo.inf", "Folder.inf"}) {
+        SCOPED_TRACE(name);
+        TextLog log;
+        EXPECT_FALSE(log.OpenAppend(std::string("C:\\t\\") + name));
+        log.WriteLine("C:\\t\\x.exe");
+    }
+    EXPECT_EQ(ReadHostFile(FC + "/outside/victim.txt"), "keep me");
+    EXPECT_FALSE(fs::exists(FC + "/outside/new.txt"));
 }
 
 TEST_F(ShellUtlTest, CopyOneFileOverwritesLogsAndCleansAttributes) {

@@ -35,17 +35,24 @@ class RecordingServices : public setup::InstallServices {
   public:
     void InitializeCom() override { calls.push_back("InitializeCom"); }
     int32_t CreateShellLink(const std::string& target, const std::string& linkFile,
-                            const std::string& description,
-                            const std::string& workingDir) override {
+                            const std::string& description, const std::string& workingDir,
+                            bool& entryWritten) override {
         calls.push_back("Link " + linkFile + " -> " + target + " | " + description + " | " +
                         workingDir);
+        entryWritten = true;
         return 0;
+    }
+    bool WriteUninstallEntry(const std::string& groupDir, const std::string& nameUtf8,
+                             const std::string& installDir) override {
+        calls.push_back("UninstallEntry " + groupDir + " " + nameUtf8 + " -> " + installDir);
+        return true;
     }
     void AddFontResource(const std::string& fontFile) override {
         calls.push_back("Font " + fontFile);
     }
-    void DdeExecute(const std::string& service, const std::string& command) override {
+    bool DdeExecute(const std::string& service, const std::string& command) override {
         calls.push_back("Dde " + service + " " + command);
+        return true;
     }
     std::vector<std::string> calls;
 };

@@ -1,3 +1,4 @@
+// Finding the installation, carrying the plan out, and the report (Uninstall.h).
 #include "setup/uninst/Uninstall.h"
 
 #include <limits.h>
@@ -6,50 +7,35 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
-#include <filesystem>
-#include <set>
+#include <cstring>
 
 #include "platform/DesktopEntry.h"
-#include "platform/Files.h"
+#include "platform/HostFiles.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
-#include "platform/ShellLink.h"
 #include "platform/Text.h"
+#include "setup/install/InstallProblems.h"
+#include "setup/install/InstallRecords.h"
 #include "setup/install/Manifest.h"
 #include "setup/uninst/UninstallLog.h"
+#include "setup/uninst/UninstallPlanner.h"
+#include "setup/uninst/UninstallTexts.h"
 #include "shared/ComRegUnit.h"
 
 namespace uninst {
 
 namespace {
 
-namespace fs = std::filesystem;
-using platform::AnsiToUtf8;
-
-constexpr const char* kUninstallKey =
-    "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\UnInstall\\CrossWord Zemble";
-// The companions' class keys, as the installation writes them.
-constexpr const char* kCompanionClassKeys[] = {setup::BuilderProgId, setup::DrawerProgId};
-// A log is a list of paths; anything larger is not one the setup wrote.
-constexpr size_t kMaxLogBytes = 16u << 20;
-// The report lists at most this many files the user added, and this many log
-// lines it skipped, each cut to a length a message box can show.
-constexpr size_t kMaxKeptListed = 200;
-constexpr size_t kMaxSkippedListed = 200;
-constexpr size_t kMaxLineShown = 1024;
+using platform::RootKey;
 
 std::string RealPath(const std::string& host) {
     char buf[PATH_MAX];
     return realpath(host.c_str(), buf) ? std::string(buf) : std::string();
 }
 
-bool HostInside(const std::string& realChild, const std::string& realFolder) {
-    return !realChild.empty() && !realFolder.empty() &&
-           (realChild == realFolder || realChild.rfind(realFolder + "/", 0) == 0);
-}
-
-std::string ReadRegistryString(platform::RootKey root, const char* key, const char* name) {
+std::string ReadRegistryString(RootKey root, const std::string& key, const char* name) {
     try {
         platform::TRegistry reg(root, platform::RegAccess::Read);
         if (!reg.OpenKeyReadOnly(key)) return {};
@@ -59,222 +45,248 @@ std::string ReadRegistryString(platform::RootKey root, const char* key, const ch
     }
 }
 
-bool DeleteRegistryKey(platform::RootKey root, const std::string& key) {
-    try {
-        platform::TRegistry reg(root);
-        return reg.DeleteKey("\\" + key);
-    } catch (const platform::ERegistryException&) {
-        return false;
+// The first line of the log that names UnInst.exe: the setup logs it first.
+std::string LoggedFolder(const std::string& hostFolder) {
+    std::string why;
+    struct stat st {};
+    const std::string log = hostFolder + "/UnInst.inf";
+    if (lstat(log.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+    const int fd = platform::OpenRegularFileForReading(log, why);
+    if (fd < 0) return {};
+    LogSource source(fd);
+    std::string line;
+    bool cut = false;
+    std::string folder;
+    for (int i = 0; i < 1000 && source.NextLine(line, cut); ++i) {
+        if (cut || !IsFullDrivePath(line)) continue;
+        const std::string path = NormalizeFullPath(line);
+        if (platform::AnsiSameText(platform::ExtractFileName(path), "UnInst.exe")) {
+            folder = platform::ExtractFilePath(path);
+            break;
+        }
     }
+    close(fd);
+    return folder;
 }
 
-// Removes empty folders from folder upwards while they lie strictly inside stop.
-void RemoveEmptyFolders(std::string folder, const std::string& stop, Report& report) {
-    while (InsideFolder(folder, stop)) {
-        const auto host = platform::WindowsToHost(folder);
-        if (!host || rmdir(host->c_str()) != 0) return;
-        report.removed.push_back(AnsiToUtf8(folder));
-        folder = platform::ExtractFilePath(folder.substr(0, folder.size() - 1));
-    }
+std::string RecordedFolder(const std::string& hostFolder) {
+    std::string text, why;
+    const std::string file = hostFolder + "/" + setup::kUninstallRecordsName;
+    struct stat st {};
+    if (lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+    if (!platform::ReadRegularFile(file, 16u << 20, text, why)) return {};
+    return setup::ParseRecords(text).folder;
 }
 
-std::string Text(int language, const char* da, const char* de, const char* es, const char* en) {
-    switch (language) {
-        case 6:
-            return da;
-        case 7:
-            return de;
-        case 10:
-            return es;
-        default:
-            return en;
-    }
+bool IsDeferred(const Item& item) {
+    return item.kind == Item::Kind::Own || item.registration || item.uninstallEntry;
 }
 
-void RemoveLoggedFiles(const Installation& inst, Report& report, std::set<std::string>& folders) {
-    const auto logHost = platform::WindowsToHost(inst.logFile);
-    const auto log = logHost ? platform::ReadHostFileLimited(*logHost, kMaxLogBytes) : std::nullopt;
-    if (!log) {
-        report.kept.push_back(AnsiToUtf8(inst.logFile) + ": cannot be read");
+bool Removes(const Item& item) {
+    return item.action != Action::Keep && item.outcome == Outcome::Planned;
+}
+
+void Fail(Item& item, const std::string& why) {
+    item.outcome = Outcome::Failed;
+    item.why = why;
+}
+
+// Files, desktop files and folders: each one unlinked (or removed, for a folder
+// or a launcher) by the host path the plan checked.
+void RemoveFileItem(Item& item, int language) {
+    if (item.launcher) {
+        platform::RemoveLauncher(item.host);
+        struct stat st {};
+        if (lstat(item.host.c_str(), &st) == 0)
+            Fail(item, Say(language, Text::NotEmpty));
+        else
+            item.outcome = Outcome::Done;
         return;
     }
-    const auto installHost = platform::WindowsToHost(inst.installDir);
-    const std::string realInstall = installHost ? RealPath(*installHost) : std::string();
-    // A damaged log may hold millions of lines; the report lists the first of them.
-    size_t skipped = 0;
-    const auto keep = [&](const LogLine& line, const char* why) {
-        if (++skipped <= kMaxSkippedListed)
-            report.kept.push_back(AnsiToUtf8(line.text.substr(0, kMaxLineShown)) + why);
-    };
-    UninstallLogReader reader(*log, inst.installDir);
-    LogLine line;
-    while (reader.Next(line)) {
-        switch (line.verdict) {
-            case LogVerdict::NotFullPath:
-                keep(line, ": not a full path, skipped");
-                continue;
-            case LogVerdict::Outside:
-                keep(line, ": outside the installation folder, skipped");
-                continue;
-            case LogVerdict::Duplicate:
-                continue;
-            case LogVerdict::Remove:
-                break;
-        }
-        const auto host = platform::WindowsToHost(line.path);
-        struct stat st;
-        if (!host || lstat(host->c_str(), &st) != 0) continue;  // already gone
-        // The folder holding it must really be inside: a symbolic link on the
-        // way could lead anywhere.
-        const std::string parent = host->substr(0, host->find_last_of('/'));
-        if (!HostInside(RealPath(parent), realInstall)) {
-            keep(line, ": leads outside the installation folder, skipped");
-            continue;
-        }
-        if (S_ISDIR(st.st_mode)) {
-            keep(line, ": a folder, not a file");
-            continue;
-        }
-        if (unlink(host->c_str()) != 0) {
-            keep(line, ": could not be removed");
-            continue;
-        }
-        report.removed.push_back(AnsiToUtf8(line.path));
-        folders.insert(platform::ExtractFilePath(line.path));
-    }
-    if (skipped > kMaxSkippedListed)
-        report.kept.push_back("... " + std::to_string(skipped - kMaxSkippedListed) +
-                              " more lines of " + AnsiToUtf8(inst.logFile) + " skipped");
+    const bool folder = item.kind == Item::Kind::Folder || (item.kind == Item::Kind::Own && [&] {
+                            struct stat st {};
+                            return lstat(item.host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+                        }());
+    const int rc = folder ? rmdir(item.host.c_str()) : unlink(item.host.c_str());
+    if (rc == 0 || errno == ENOENT)
+        item.outcome = Outcome::Done;
+    else if (folder && (errno == ENOTEMPTY || errno == EEXIST))
+        Fail(item, Say(language, Text::NotEmpty));
+    else
+        Fail(item, std::strerror(errno));
 }
 
-void RemoveShortcuts(const Installation& inst, Report& report) {
-    if (inst.groupDir.empty() || !IsFullDrivePath(inst.groupDir)) return;
-    const std::string group = platform::IncludeTrailingBackslash(NormalizeFullPath(inst.groupDir));
-    const bool ownFolder = InsideFolder(group, inst.programsDir);
-    for (const platform::FindData& f : platform::FindFiles(group + "*.lnk")) {
-        if (f.attributes & platform::kAttrDirectory) continue;
-        const std::string link = group + f.name;
-        const auto data = platform::ReadShellLink(link);
-        const bool ours = data && IsFullDrivePath(data->path) &&
-                          InsideFolder(NormalizeFullPath(data->path), inst.installDir);
-        if (!ours) {
-            if (ownFolder) report.kept.push_back(AnsiToUtf8(link) + ": another program's shortcut");
-            continue;
-        }
-        const auto host = platform::WindowsToHost(link);
-        if (!host || unlink(host->c_str()) != 0) {
-            report.kept.push_back(AnsiToUtf8(link) + ": could not be removed");
-            continue;
-        }
-        report.removed.push_back(AnsiToUtf8(link));
-        const std::string entry = platform::ShortcutEntryFile(*host);
-        if (unlink(entry.c_str()) == 0) report.removed.push_back(entry);
+// Removes the empty keys from key up to (and with) the suite's key it lies in.
+void PruneEmptyKeys(RootKey root, std::string key, std::vector<std::string>& removed) {
+    const planning::OwnedKey* owner = nullptr;
+    for (const planning::OwnedKey& k : planning::OwnedKeys())
+        if (k.root == root && planning::KeyInside(key, k.key)) owner = &k;
+    if (!owner) return;
+    while (key.size() >= owner->key.size()) {
+        platform::TRegistry reg(root);
+        if (!reg.OpenKey("\\" + key, false)) break;
+        if (!reg.GetKeyNames().empty() || !reg.GetValueNames().empty()) break;
+        reg.CloseKey();
+        if (!reg.DeleteKey("\\" + key)) break;
+        removed.push_back(std::string(platform::RootKeyName(root)) + "\\" + key);
+        const size_t cut = key.find_last_of('\\');
+        if (cut == std::string::npos) break;
+        key.resize(cut);
     }
-    const auto groupHost = platform::WindowsToHost(group);
-    if (!groupHost) return;
-    // Entries whose link is gone (removed by hand, or just now).
-    for (const std::string& entry : platform::ShortcutEntriesInFolder(*groupHost)) {
-        struct stat st;
-        if (lstat(platform::LinkOfShortcutEntry(entry).c_str(), &st) != 0 &&
-            unlink(entry.c_str()) == 0)
-            report.removed.push_back(entry);
-    }
-    if (!ownFolder) return;
-    for (const std::string& file : platform::RemoveGroupMenu(*groupHost))
-        report.removed.push_back(file);
-    RemoveEmptyFolders(group, inst.programsDir, report);
 }
 
-void RemoveRegistry(Report& report) {
-    const std::pair<platform::RootKey, std::string> keys[] = {
-        {platform::RootKey::LocalMachine, shared::kProductKey},
-        {platform::RootKey::LocalMachine, kUninstallKey},
-        {platform::RootKey::ClassesRoot, kCompanionClassKeys[0]},
-        {platform::RootKey::ClassesRoot, kCompanionClassKeys[1]},
-    };
-    for (const auto& [root, key] : keys) {
-        if (DeleteRegistryKey(root, key))
-            report.removed.push_back(std::string(platform::RootKeyName(root)) + "\\" +
-                                     AnsiToUtf8(key));
+// The registry items of one phase in one transaction: all of them, or none.
+void CarryOutRegistry(Plan& plan, bool deferred) {
+    std::vector<Item*> items;
+    for (Item& item : plan.items)
+        if ((item.kind == Item::Kind::RegistryValue || item.kind == Item::Kind::RegistryKey) &&
+            Removes(item) && IsDeferred(item) == deferred)
+            items.push_back(&item);
+    if (items.empty()) return;
+    std::vector<std::string> pruned;
+    std::string why;
+    const bool ok = platform::RegistryTransaction(
+        [&] {
+            pruned.clear();
+            for (Item* item : items) {
+                const setup::ValueRecord& v = item->value;
+                platform::TRegistry reg(v.root);
+                if (item->kind == Item::Kind::RegistryKey) {
+                    reg.DeleteKey("\\" + v.key);
+                    continue;
+                }
+                if (!reg.OpenKey("\\" + v.key, item->action == Action::SetBack)) continue;
+                if (item->action == Action::SetBack) {
+                    if (v.integer)
+                        reg.WriteInteger(v.name, v.number);
+                    else
+                        reg.WriteString(v.name, v.text);
+                } else if (reg.ValueExists(v.name) && !reg.DeleteValue(v.name)) {
+                    throw platform::ERegistryException("registry: the value cannot be deleted");
+                }
+            }
+            for (Item* item : items)
+                if (item->kind == Item::Kind::RegistryValue && item->action == Action::Remove)
+                    PruneEmptyKeys(item->value.root, item->value.key, pruned);
+        },
+        &why);
+    for (Item* item : items) {
+        if (ok)
+            item->outcome = Outcome::Done;
+        else
+            Fail(*item, setup::RegistryReason(plan.language, why));
     }
+    if (!ok) return;
+    std::sort(pruned.begin(), pruned.end());
+    pruned.erase(std::unique(pruned.begin(), pruned.end()), pruned.end());
+    for (const std::string& key : pruned) {
+        Item item;
+        item.kind = Item::Kind::RegistryKey;
+        item.action = Action::Remove;
+        item.outcome = Outcome::Done;
+        item.shown = platform::AnsiToUtf8(key);
+        plan.items.push_back(std::move(item));
+    }
+}
+
+bool AnyFailed(const Plan& plan) {
+    return std::any_of(plan.items.begin(), plan.items.end(),
+                       [](const Item& i) { return i.outcome == Outcome::Failed; });
+}
+
+std::string Line(const Item& item) {
+    return item.why.empty() ? item.shown : item.shown + ": " + item.why;
 }
 
 }  // namespace
 
-bool Installation::RegistrationIsOurs() const {
-    return !registeredTo.empty() && IsFullDrivePath(registeredTo) &&
-           platform::AnsiSameText(
-               platform::IncludeTrailingBackslash(NormalizeFullPath(registeredTo)), installDir);
-}
+Location LocateInstallation(const std::string& programHostPath, const std::string& argv0) {
+    Location loc;
+    const std::string program = RealPath(programHostPath);
+    const std::string folder =
+        (program.empty() ? programHostPath : program)
+            .substr(0, (program.empty() ? programHostPath : program).find_last_of('/'));
+    loc.hostFolder = folder.empty() ? "/" : folder;
+    const std::string real = RealPath(loc.hostFolder);
 
-Installation ReadInstallation(const std::string& ownDir) {
-    Installation inst;
-    inst.installDir = platform::IncludeTrailingBackslash(NormalizeFullPath(ownDir));
-    inst.logFile = inst.installDir + "UnInst.inf";
-    inst.logExists = platform::FileExists(inst.logFile);
-    inst.registeredTo = shared::ReadProductString("Tarvix", "UnInstallInfo", "InstalledTo");
-    inst.groupDir = shared::ReadProductString("Tarvix", "UnInstallInfo", "FolderLocation");
-    const std::string programs = ReadRegistryString(
-        platform::RootKey::CurrentUser,
-        "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders", "Programs");
-    inst.programsDir = programs.empty()
-                           ? std::string()
-                           : platform::IncludeTrailingBackslash(NormalizeFullPath(programs));
-    return inst;
-}
-
-Report Uninstall(const Installation& inst) {
-    Report report;
-    std::set<std::string> folders;
-    if (inst.logExists) RemoveLoggedFiles(inst, report, folders);
-
-    if (inst.RegistrationIsOurs()) {
-        RemoveShortcuts(inst, report);
-        RemoveRegistry(report);
-    } else if (!inst.registeredTo.empty()) {
-        report.kept.push_back("Registry and program group: registered for " +
-                              AnsiToUtf8(inst.registeredTo) + ", not this folder");
+    std::vector<std::string> candidates = {RecordedFolder(loc.hostFolder),
+                                           LoggedFolder(loc.hostFolder)};
+    if (!argv0.empty() && argv0[0] == '/') {
+        if (const auto win = platform::HostToWindowsAsWritten(argv0))
+            candidates.push_back(platform::ExtractFilePath(*win));
     }
-
-    // Deepest folders first, so a parent is tried after its children.
-    std::vector<std::string> ordered(folders.begin(), folders.end());
-    std::sort(ordered.begin(), ordered.end(),
-              [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
-    for (const std::string& folder : ordered) RemoveEmptyFolders(folder, inst.installDir, report);
-
-    if (const auto logHost = platform::WindowsToHost(inst.logFile);
-        inst.logExists && logHost && unlink(logHost->c_str()) == 0)
-        report.removed.push_back(AnsiToUtf8(inst.logFile));
-    const auto installHost = platform::WindowsToHost(inst.installDir);
-    if (!installHost) return report;
-    if (rmdir(installHost->c_str()) == 0) {
-        report.removed.push_back(AnsiToUtf8(inst.installDir));
-        return report;
-    }
-    // What is left was not installed by the setup: the user's own files.
-    std::error_code ec;
-    size_t listed = 0;
-    for (auto it = fs::recursive_directory_iterator(*installHost, ec);
-         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        if (it->is_directory(ec)) continue;
-        if (++listed > kMaxKeptListed) {
-            report.kept.push_back("...");
-            break;
+    candidates.push_back(ReadRegistryString(
+        RootKey::LocalMachine, std::string(shared::kProductKey) + "\\Tarvix\\UnInstallInfo",
+        "InstalledTo"));
+    candidates.push_back(platform::ExtractFilePath(
+        ReadRegistryString(RootKey::LocalMachine, setup::kUninstallKey, "UninstallString")));
+    for (const std::string& c : candidates) {
+        if (!IsFullDrivePath(c)) continue;
+        const std::string win = platform::IncludeTrailingBackslash(NormalizeFullPath(c));
+        const auto host = platform::WindowsToHost(win);
+        if (host && !real.empty() && RealPath(*host) == real) {
+            loc.installDir = win;
+            loc.named = true;
+            return loc;
         }
-        const auto win = platform::HostToWindows(it->path().string());
-        report.kept.push_back((win ? AnsiToUtf8(*win) : it->path().string()) +
-                              ": not installed by setup, kept");
     }
-    return report;
+    // No name of the prefix reaches this folder: its resolved path, which no log
+    // line matches, so nothing logged is removed.
+    const auto win = platform::HostToWindows(loc.hostFolder);
+    loc.installDir = platform::IncludeTrailingBackslash(win ? *win : "Z:\\");
+    return loc;
 }
 
-int UninstallLanguage() {
-    const std::string name =
-        ReadRegistryString(platform::RootKey::LocalMachine, kUninstallKey, "DisplayName");
-    if (name == "Duzez ed Uride zozoriziva") return 6;
-    if (name == "Vudididodozarivprogrammen") return 7;
-    if (name == "Programas de Crucigramas") return 10;
-    if (!name.empty()) return 9;
+Location LocationOf(const std::string& installDirWin) {
+    Location loc;
+    loc.installDir = platform::IncludeTrailingBackslash(NormalizeFullPath(installDirWin));
+    const auto host = platform::WindowsToHost(loc.installDir);
+    loc.hostFolder = host ? *host : std::string();
+    while (loc.hostFolder.size() > 1 && loc.hostFolder.back() == '/') loc.hostFolder.pop_back();
+    loc.named = true;
+    return loc;
+}
+
+bool Plan::Complete() const { return !stop && !AnyFailed(*this); }
+
+void CarryOut(Plan& plan) {
+    if (plan.stop || plan.nothingToRemove) return;
+    const int l = plan.language;
+    // 1. The files, and 2. the desktop's files.
+    for (const Item::Kind kind : {Item::Kind::File, Item::Kind::DesktopFile})
+        for (Item& item : plan.items)
+            if (item.kind == kind && Removes(item) && !IsDeferred(item)) RemoveFileItem(item, l);
+    // 3. The registry.
+    CarryOutRegistry(plan, false);
+    // 4. The folders left empty, deepest first (the plan lists them so).
+    for (Item& item : plan.items)
+        if (item.kind == Item::Kind::Folder && Removes(item)) RemoveFileItem(item, l);
+
+    // 5. What a second run would need, only when everything else is gone.
+    if (AnyFailed(plan)) {
+        for (Item& item : plan.items)
+            if (Removes(item) && IsDeferred(item)) {
+                item.outcome = Outcome::Skipped;
+                item.why = Say(l, Text::KeptUntilDone);
+            }
+        return;
+    }
+    CarryOutRegistry(plan, true);
+    if (AnyFailed(plan)) return;
+    for (Item& item : plan.items)
+        if (item.kind == Item::Kind::DesktopFile && Removes(item)) RemoveFileItem(item, l);
+    // UnInst.exe, the records, the log, the folder: in the plan's order.
+    for (Item& item : plan.items)
+        if (item.kind == Item::Kind::Own && Removes(item)) RemoveFileItem(item, l);
+    setup::RemoveFromInstallationList(plan.location.installDir, plan.goneInstallations);
+}
+
+int UninstallLanguage(const setup::InstallationRecords* records, const std::string& displayName) {
+    if (records && records->edition != 0) return setup::LanguageChoice(records->edition);
+    if (displayName == setup::UninstallDisplayName(6)) return 6;
+    if (displayName == setup::UninstallDisplayName(7)) return 7;
+    if (displayName == setup::UninstallDisplayName(10)) return 10;
+    if (!displayName.empty()) return 9;
     const char* lang = std::getenv("LANG");
     const std::string l = lang ? lang : "";
     if (l.rfind("da", 0) == 0) return 6;
@@ -283,54 +295,92 @@ int UninstallLanguage() {
     return 9;
 }
 
-std::string ConfirmCaption(int language) {
-    return Text(language, "Afinstallation", "Deinstallation", "Desinstalación", "Uninstall");
+std::string ConfirmText(const Plan& plan) {
+    const int l = plan.language;
+    return Say(l, Text::ConfirmBefore) + Shown(plan.location.installDir) +
+           Say(l, Text::ConfirmAfter);
 }
 
-std::string YesText(int language) { return Text(language, "&Ja", "&Ja", "&Sí", "&Yes"); }
-
-std::string NoText(int language) { return Text(language, "&Nej", "&Nein", "&No", "&No"); }
-
-std::string ConfirmText(int language, const Installation& inst) {
-    const std::string dir = AnsiToUtf8(inst.installDir);
-    return Text(language, "Vil du fjerne krydsordsprogrammerne fra ",
-                "Möchten Sie die Kreuzworträtselprogramme entfernen aus ",
-                "¿Desea quitar los programas de crucigramas de ",
-                "Do you want to remove the crossword programs from ") +
-           dir +
-           Text(language, " med genveje og indstillinger?", " mit Verknüpfungen und Einstellungen?",
-                " con sus accesos directos y ajustes?", " with their shortcuts and settings?");
+std::string NothingToRemoveText(const Plan& plan) {
+    return Say(plan.language, Text::NothingToRemove) + Shown(plan.location.installDir) +
+           " (UnInst.inf).";
 }
 
-std::string NothingToRemoveText(int language, const std::string& ownDir) {
-    return Text(language, "Der er ingen installation at fjerne i ",
-                "Es gibt keine Installation zum Entfernen in ",
-                "No hay ninguna instalación que quitar en ",
-                "There is no installation to remove in ") +
-           AnsiToUtf8(ownDir) + " (UnInst.inf).";
+std::string StopText(const Plan& plan) {
+    return Say(plan.language, Text::CannotRead) + plan.stopReason + "\n\n" +
+           Say(plan.language, Text::NothingChanged);
 }
 
-std::string ReportSummary(int language, const Report& report) {
-    std::string text =
-        Text(language, "Afinstallationen er fuldendt.", "Die Deinstallation ist beendet.",
-             "La desinstalación ha terminado.", "Uninstall complete.");
-    text += "\n\n" + std::to_string(report.removed.size()) +
-            Text(language, " elementer fjernet, ", " Elemente entfernt, ", " elementos quitados, ",
-                 " items removed, ") +
-            std::to_string(report.kept.size()) +
-            Text(language, " beholdt.", " behalten.", " conservados.", " kept.");
-    // What stays matters most to the user: the first of it right here.
+std::string ReportSummary(const Plan& plan) {
+    const int l = plan.language;
+    size_t removed = 0, kept = 0, failed = 0;
+    for (const Item& item : plan.items) {
+        if (item.outcome == Outcome::Failed)
+            ++failed;
+        else if (item.outcome == Outcome::Done)
+            ++removed;
+        else
+            ++kept;
+    }
+    std::string text = Say(l, plan.Complete() ? Text::Complete : Text::Incomplete);
+    text += "\n\n" + std::to_string(removed) + Say(l, Text::ItemsRemoved) + std::to_string(kept) +
+            Say(l, Text::ItemsKept);
+    if (failed > 0) text += ", " + std::to_string(failed) + Say(l, Text::ItemsFailed);
+    text += ".";
+    // What failed matters most, then what stays: the first of them right here.
+    // What another installation still uses, or got back, is told in one line per
+    // installation; the details list each thing.
     constexpr size_t kShown = 8;
-    for (size_t i = 0; i < report.kept.size() && i < kShown; ++i) text += "\n" + report.kept[i];
-    if (report.kept.size() > kShown) text += "\n...";
+    size_t shown = 0;
+    std::vector<std::pair<std::string, size_t>> stays, setBack;
+    size_t untilDone = 0;
+    const auto count = [](std::vector<std::pair<std::string, size_t>>& list, const std::string& f) {
+        for (auto& [folder, n] : list)
+            if (folder == f) return void(++n);
+        list.emplace_back(f, 1);
+    };
+    for (const bool failures : {true, false})
+        for (const Item& item : plan.items) {
+            const bool isFailure = item.outcome == Outcome::Failed;
+            const bool isKept = item.outcome == Outcome::Skipped || item.action == Action::Keep;
+            if (failures != isFailure || (!isFailure && !isKept)) {
+                if (!failures && item.outcome == Outcome::Done && item.action == Action::SetBack)
+                    count(setBack, item.with);
+                continue;
+            }
+            if (!isFailure && !item.with.empty())
+                count(stays, item.with);
+            else if (item.outcome == Outcome::Skipped)
+                ++untilDone;
+            else if (shown++ < kShown)
+                text += "\n" + Line(item);
+        }
+    if (shown > kShown) text += "\n...";
+    for (const auto& [folder, n] : stays)
+        text += "\n" + std::to_string(n) + Say(l, Text::StayForInstallation) + folder;
+    for (const auto& [folder, n] : setBack)
+        text += "\n" + std::to_string(n) + Say(l, Text::SetBackForInstallation) + folder;
+    if (untilDone > 0) text += "\n" + std::to_string(untilDone) + Say(l, Text::StayUntilDone);
+    if (!plan.Complete()) text += "\n\n" + Say(l, Text::RunAgain);
     return text;
 }
 
-std::string ReportDetails(int language, const Report& report) {
-    std::string text = Text(language, "Fjernet:", "Entfernt:", "Quitado:", "Removed:") + "\n";
-    for (const auto& line : report.removed) text += "  " + line + "\n";
-    text += Text(language, "Beholdt:", "Behalten:", "Conservado:", "Kept:") + "\n";
-    for (const auto& line : report.kept) text += "  " + line + "\n";
+std::string ReportDetails(const Plan& plan) {
+    const int l = plan.language;
+    std::string removed, restored, kept, failed;
+    for (const Item& item : plan.items) {
+        const std::string line = "  " + Line(item) + "\n";
+        if (item.outcome == Outcome::Failed)
+            failed += line;
+        else if (item.outcome == Outcome::Done)
+            (item.action == Action::SetBack ? restored : removed) += line;
+        else
+            kept += line;
+    }
+    std::string text = Say(l, Text::Removed) + "\n" + removed;
+    if (!restored.empty()) text += Say(l, Text::Restored) + "\n" + restored;
+    text += Say(l, Text::Kept) + "\n" + kept;
+    if (!failed.empty()) text += Say(l, Text::Failed) + "\n" + failed;
     return text;
 }
 

@@ -1,61 +1,117 @@
 // The uninstaller's work, without a window: what "UnInst.exe" removes and what
-// it keeps.
+// it keeps, as a plan that is made first and carried out afterwards.
 //
-// The installation folder is the folder of the uninstaller itself; the log
-// "UnInst.inf" beside it names one installed file per line. The registry tells
-// where the program group is (UnInstallInfo FolderLocation) and whether the
-// registration belongs to this folder (UnInstallInfo InstalledTo).
+// Making the plan reads and changes nothing: the log "UnInst.inf" (the files the
+// setup copied), the installation's own records "UnInst.rec" (its shortcuts,
+// desktop entries, menu files and registry values, the files the user kept), the
+// records of the other installations of the prefix (what they still use) and the
+// registry. Every thing is resolved once to its host path, checked once against
+// the installation folder, and marked: remove, set back (a registry value that an
+// earlier installation also wrote gets that one's value again), or keep with the
+// reason. A plan that cannot be made (a log or records that cannot be read) says
+// so and is carried out by nobody.
 //
-// Removed: every logged file that lies inside the installation folder, also on
-// the host (a symbolic link on the way must not lead outside); the shortcuts of
-// the group whose targets lie inside it, with their desktop entries, and the
-// group's submenu; the suite's registry keys (the product key, the companions'
-// class keys, the uninstall registration) when the registration is this
-// folder's; the log; and every folder left empty, up to the installation folder
-// and the Programs folder. Kept and reported: log lines that point elsewhere or
-// cannot be removed, files the user added, other shortcuts. Fonts stay: other
-// documents may use them, and the installation never logged them.
+// Carrying the plan out removes exactly what it says, in this order: the files,
+// the desktop's files, the registry values, the folders left empty; then, only
+// when all of that worked, the installation's own things (the uninstall
+// registration, the uninstaller's desktop entry, UnInst.exe, the log, the
+// records, the installation folder), so that a run that failed somewhere keeps
+// what a second run needs to finish the job. The report is the plan with the
+// outcome of each thing.
+//
+// Never removed: anything whose host path lies outside the installation folder
+// (a symbolic link on the way must not lead outside), fonts (other documents may
+// use them; the installation never logged them), the user's own files.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "setup/install/UninstallRecords.h"
+
 namespace uninst {
 
-struct Installation {
-    std::string installDir;    // Windows path with trailing backslash
-    std::string logFile;       // installDir + "UnInst.inf"
-    std::string registeredTo;  // UnInstallInfo InstalledTo, empty when missing
-    std::string groupDir;      // UnInstallInfo FolderLocation, empty when missing
-    std::string programsDir;   // the user's Programs folder, with backslash
-    bool logExists = false;
-    // The registration names this folder: the registry and the group are ours to remove.
-    bool RegistrationIsOurs() const;
+// The installation the uninstaller stands in: its folder as the prefix names it.
+struct Location {
+    std::string hostFolder;  // host path of the folder holding UnInst.exe, resolved
+    std::string installDir;  // its Windows path, with a trailing backslash
+    // installDir is a name the log, the records or the registry use for the
+    // folder (false: only the resolved Z:\ path was found).
+    bool named = false;
 };
 
-// What the installation in ownDir (the uninstaller's folder) consists of.
-Installation ReadInstallation(const std::string& ownDir);
+// Finds the folder from the resolved host path of the running program and the
+// path it was started by (argv[0], a host path; may be empty): the Windows name
+// that the records, the log's own line for UnInst.exe, the start path or the
+// registration use, the first whose host path resolves to the same folder. A
+// symbolic link on the way (C:\Program Files moved to another disk) thus changes
+// nothing.
+Location LocateInstallation(const std::string& programHostPath, const std::string& argv0);
+// The Location of an installation folder given by its Windows path (tests, tools).
+Location LocationOf(const std::string& installDirWin);
 
-struct Report {
-    std::vector<std::string> removed;  // UTF-8 lines for the user
-    std::vector<std::string> kept;     // UTF-8 lines, each with its reason
+enum class Action {
+    Remove,
+    SetBack,  // a registry value: gets the value another installation wrote
+    Keep,
 };
 
-Report Uninstall(const Installation& installation);
+enum class Outcome { Planned, Done, Failed, Skipped };
 
-// The language of the texts: the registered display name tells the edition;
-// else the environment's LANG; else English. 6, 7, 10 or 9.
-int UninstallLanguage();
+struct Item {
+    enum class Kind {
+        File,         // a logged file, or a copy's leftover
+        DesktopFile,  // a shell link, a desktop entry, a menu or directory file, a launcher
+        RegistryValue,
+        RegistryKey,
+        Folder,
+        Own,   // UnInst.exe, the log, the records, the installation folder, the list line
+        Note,  // a line of the report only (a log line skipped, files not listed)
+    };
+    Kind kind = Kind::Note;
+    Action action = Action::Keep;
+    Outcome outcome = Outcome::Planned;
+    std::string shown;            // UTF-8, as the report shows it
+    std::string why;              // UTF-8: the reason it is kept, set back, or failed
+    std::string host;             // files and folders: the host path
+    bool launcher = false;        // a launcher folder (removed with its links)
+    bool registration = false;    // the uninstall registration's own value or key
+    bool uninstallEntry = false;  // the desktop entry of this uninstaller
+    std::string with;             // kept for, or set back to, this other installation (UTF-8)
+    setup::ValueRecord value;     // registry values; for SetBack, the data to write
+};
 
-// The texts of the two message boxes, in UTF-8.
-std::string ConfirmCaption(int language);
-// The two buttons of the question, with their mnemonics: &Yes/&No, &Ja/&Nej,
-// &Ja/&Nein, &Sí/&No.
-std::string YesText(int language);
-std::string NoText(int language);
-std::string ConfirmText(int language, const Installation& installation);
-std::string NothingToRemoveText(int language, const std::string& ownDir);
-std::string ReportSummary(int language, const Report& report);
-std::string ReportDetails(int language, const Report& report);
+struct Plan {
+    Location location;
+    int language = 9;
+    // Neither the log nor the records exist: there is nothing to remove.
+    bool nothingToRemove = false;
+    // The plan could not be made; nothing may be done. stopReason says why (UTF-8).
+    bool stop = false;
+    std::string stopReason;
+    std::vector<Item> items;
+    // Other installations that are gone (their folder or records missing): taken
+    // off the prefix's list when this one goes.
+    std::vector<std::string> goneInstallations;
+
+    // After CarryOut: nothing failed (what was to be removed is gone).
+    bool Complete() const;
+};
+
+Plan MakePlan(const Location& location);
+// Carries the plan out; each item's outcome tells what happened.
+void CarryOut(Plan& plan);
+
+// The language of the texts: the edition in the records; else the registered
+// display name (when the registration is this folder's, else empty); else the
+// environment's LANG; else English. 6, 7, 10 or 9.
+int UninstallLanguage(const setup::InstallationRecords* records, const std::string& displayName);
+
+// The texts of the message boxes and the report, in UTF-8.
+std::string ConfirmText(const Plan& plan);
+std::string NothingToRemoveText(const Plan& plan);
+std::string StopText(const Plan& plan);
+std::string ReportSummary(const Plan& plan);
+std::string ReportDetails(const Plan& plan);
 
 }  // namespace uninst

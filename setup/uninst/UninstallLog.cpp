@@ -1,7 +1,11 @@
 #include "setup/uninst/UninstallLog.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 
 #include "platform/Paths.h"
 #include "platform/Text.h"
@@ -41,36 +45,93 @@ bool InsideFolder(std::string_view path, std::string_view folder) {
            platform::AnsiSameText(path.substr(0, folder.size()), folder);
 }
 
-UninstallLogReader::UninstallLogReader(std::string_view log, std::string_view installDir)
-    : FLog(log) {
+LogSource::LogSource(std::string_view bytes) : FMemory(bytes), FEnd(bytes.size()), FAtEnd(true) {}
+
+LogSource::LogSource(int fd, size_t blockSize) : FFd(fd), FBlock(std::max<size_t>(blockSize, 1)) {}
+
+bool LogSource::Fill() {
+    // Keeps the unread part at the front and reads behind it.
+    if (FPos > 0) {
+        std::copy(FBlock.begin() + static_cast<long>(FPos),
+                  FBlock.begin() + static_cast<long>(FEnd), FBlock.begin());
+        FEnd -= FPos;
+        FPos = 0;
+    }
+    while (FEnd < FBlock.size()) {
+        const ssize_t n = read(FFd, FBlock.data() + FEnd, FBlock.size() - FEnd);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            FFailed = true;
+            FAtEnd = true;
+            return false;
+        }
+        if (n == 0) {
+            FAtEnd = true;
+            break;
+        }
+        FEnd += static_cast<size_t>(n);
+        // One read at a time is enough when it brought a line end.
+        break;
+    }
+    return true;
+}
+
+bool LogSource::NextLine(std::string& line, bool& cut) {
+    line.clear();
+    cut = false;
+    // Room for the longest line kept and its CR; whatever comes after is dropped.
+    constexpr size_t kKept = kMaxLine + 1;
+    for (;;) {
+        const std::string_view data = FFd < 0 ? FMemory : std::string_view(FBlock.data(), FEnd);
+        const std::string_view have = data.substr(FPos);
+        const size_t lf = have.find('\n');
+        const std::string_view part = have.substr(0, lf);
+        const size_t room = kKept - line.size();
+        if (part.size() > room) cut = true;
+        line.append(part.substr(0, room));
+        if (lf != std::string_view::npos) {
+            FPos += lf + 1;
+            break;
+        }
+        FPos += have.size();
+        if (FAtEnd) {
+            if (line.empty() && !cut) return false;
+            break;
+        }
+        if (!Fill()) return false;
+    }
+    if (!cut && !line.empty() && line.back() == '\r') line.pop_back();
+    if (line.size() > kMaxLine) cut = true;
+    if (cut) line.resize(std::min(line.size(), kMaxLine));
+    return true;
+}
+
+UninstallLogReader::UninstallLogReader(LogSource& source, std::string_view installDir)
+    : FSource(source) {
     // Without a full folder nothing is inside it.
     if (IsFullDrivePath(installDir) && !HoldsForbiddenCharacter(installDir))
         FInstallDir = platform::IncludeTrailingBackslash(NormalizeFullPath(installDir));
 }
 
 bool UninstallLogReader::Next(LogLine& line) {
-    while (FPos < FLog.size()) {
-        size_t end = FLog.find('\n', FPos);
-        if (end == std::string_view::npos) end = FLog.size();
-        std::string_view text = FLog.substr(FPos, end - FPos);
-        FPos = end + 1;
-        if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-        if (text.empty()) continue;
-
-        line.text = text;
+    constexpr size_t kMaxRemembered = 1u << 20;
+    while (FSource.NextLine(line.text, line.cut)) {
+        if (line.text.empty() && !line.cut) continue;
         line.path.clear();
-        if (!IsFullDrivePath(text) || HoldsForbiddenCharacter(text)) {
+        if (line.cut || !IsFullDrivePath(line.text) || HoldsForbiddenCharacter(line.text)) {
             line.verdict = LogVerdict::NotFullPath;
             return true;
         }
-        line.path = NormalizeFullPath(text);
+        line.path = NormalizeFullPath(line.text);
         // A path logged twice (a second installation appends) counts once, kept or not.
-        if (!FSeen.insert(platform::AnsiUpperCase(line.path)).second)
+        const std::string upper = platform::AnsiUpperCase(line.path);
+        if (FSeen.count(upper) != 0) {
             line.verdict = LogVerdict::Duplicate;
-        else if (!InsideFolder(line.path, FInstallDir))
-            line.verdict = LogVerdict::Outside;
-        else
-            line.verdict = LogVerdict::Remove;
+            return true;
+        }
+        if (FSeen.size() < kMaxRemembered) FSeen.insert(upper);
+        line.verdict =
+            InsideFolder(line.path, FInstallDir) ? LogVerdict::Remove : LogVerdict::Outside;
         return true;
     }
     return false;

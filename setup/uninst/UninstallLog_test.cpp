@@ -1,6 +1,7 @@
 #include "setup/uninst/UninstallLog.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -19,9 +20,10 @@ struct Read {
 
 std::vector<Read> ReadAll(std::string_view log, std::string_view dir = kDir) {
     std::vector<Read> out;
-    UninstallLogReader reader(log, dir);
+    LogSource source(log);
+    UninstallLogReader reader(source, dir);
     LogLine line;
-    while (reader.Next(line)) out.push_back({std::string(line.text), line.path, line.verdict});
+    while (reader.Next(line)) out.push_back({line.text, line.path, line.verdict});
     return out;
 }
 
@@ -86,6 +88,39 @@ TEST(UninstallLogTest, FolderIsNormalisedAndNothingIsInsideNoFolder) {
               LogVerdict::Remove);
     for (const char* dir : {"", "Crossword\\", "\\\\server\\share\\"})
         EXPECT_EQ(ReadAll(line, dir)[0].verdict, LogVerdict::Outside) << dir;
+}
+
+TEST(UninstallLogTest, AFileIsReadAsAStreamWhateverItsSize) {
+    // A log of 20 MB (more than a log was ever allowed to be) read block by block:
+    // lines cut by the blocks come out whole, a line longer than any path is cut
+    // and refused, and the last lines are still read.
+    char name[] = "/tmp/zemble-log-XXXXXX";
+    const int fd = mkstemp(name);
+    ASSERT_GE(fd, 0);
+    unlink(name);
+    std::string log;
+    const std::string folder = kDir + std::string(200, 'f') + "\\";
+    for (int i = 0; log.size() < (20u << 20); ++i) log += folder + std::to_string(i) + ".txt\r\n";
+    log += std::string(100000, 'x') + "\r\n" + kDir + "last.exe";
+    ASSERT_EQ(write(fd, log.data(), log.size()), static_cast<ssize_t>(log.size()));
+    ASSERT_EQ(lseek(fd, 0, SEEK_SET), 0);
+    LogSource source(fd);
+    UninstallLogReader reader(source, kDir);
+    LogLine line;
+    size_t lines = 0, removals = 0;
+    std::string long_, last;
+    while (reader.Next(line)) {
+        ++lines;
+        if (line.verdict == LogVerdict::Remove) ++removals;
+        if (line.cut) long_ = line.text;
+        last = line.text;
+    }
+    close(fd);
+    EXPECT_FALSE(source.Failed());
+    EXPECT_EQ(removals, lines - 1);
+    EXPECT_EQ(long_, std::string(LogSource::kMaxLine, 'x'));
+    EXPECT_EQ(last, kDir + "last.exe");
+    EXPECT_EQ(ReadAll(kDir + "a.exe\r\n" + kDir + "b.exe").back().text, kDir + "b.exe");
 }
 
 }  // namespace

@@ -13,10 +13,12 @@
 #include "platform/testsupport/TempPrefix.h"
 #include "platform/testsupport/TempXdg.h"
 #include "setup/install/ShellOBJ.h"
+#include "setup/uninst/MachineFixture.h"
 #include "shared/ComRegUnit.h"
 
 namespace fs = std::filesystem;
 using namespace uninst;
+using uninsttest::RegistryDump;
 
 namespace {
 
@@ -40,6 +42,22 @@ std::vector<std::string> FilesOnly(const std::string& root, std::vector<std::str
 bool Mentions(const std::vector<std::string>& lines, const std::string& part) {
     return std::any_of(lines.begin(), lines.end(),
                        [&](const std::string& l) { return l.find(part) != std::string::npos; });
+}
+
+// The report's lines of a plan carried out: what went, and what stayed (kept,
+// skipped or failed), each with its reason.
+struct Report {
+    std::vector<std::string> removed, kept;
+};
+
+Report Uninstall(const std::string& dir) {
+    Plan plan = MakePlan(LocationOf(dir));
+    CarryOut(plan);
+    Report report;
+    for (const Item& item : plan.items)
+        (item.outcome == Outcome::Done ? report.removed : report.kept)
+            .push_back(item.shown + (item.why.empty() ? "" : ": " + item.why));
+    return report;
 }
 
 // An installation as the setup leaves it: files and their log, the group with
@@ -98,26 +116,6 @@ class UninstallTest : public ::testing::Test {
         reg.WriteString("UninstallString", kDir + "UnInst.exe");
     }
 
-    std::vector<std::string> RegistryDump() {
-        std::vector<std::string> keys;
-        for (auto root : {platform::RootKey::LocalMachine, platform::RootKey::CurrentUser,
-                          platform::RootKey::ClassesRoot}) {
-            std::vector<std::string> todo = {""};
-            while (!todo.empty()) {
-                const std::string key = todo.back();
-                todo.pop_back();
-                platform::TRegistry reg(root, platform::RegAccess::Read);
-                if (!key.empty() && !reg.OpenKeyReadOnly(key)) continue;
-                for (const auto& v : reg.ReadValues())
-                    keys.push_back(key + "=" + v.name + ":" + v.data);
-                for (const auto& sub : reg.GetKeyNames()) todo.push_back(key + "\\" + sub);
-                keys.push_back(std::string(platform::RootKeyName(root)) + key);
-            }
-        }
-        std::sort(keys.begin(), keys.end());
-        return keys;
-    }
-
     testsupport::TempPrefix FTemp;
     testsupport::TempXdg FXdg;
     std::string FC, FPrograms, FGroup;
@@ -126,12 +124,9 @@ class UninstallTest : public ::testing::Test {
 
 TEST_F(UninstallTest, RemovesEverythingTheInstallationLeft) {
     Install();
-    const Installation inst = ReadInstallation(kDir);
-    EXPECT_TRUE(inst.logExists);
-    EXPECT_TRUE(inst.RegistrationIsOurs());
     EXPECT_FALSE(testsupport::ListTree(FXdg.DataHome() + "/applications").empty());
 
-    const Report report = Uninstall(inst);
+    const Report report = Uninstall(kDir);
     EXPECT_TRUE(report.kept.empty()) << report.kept.front();
     EXPECT_TRUE(Mentions(report.removed, "Tarvix\\tarvix.exe"));
     EXPECT_TRUE(Mentions(report.removed, "Tarvix.lnk"));
@@ -159,7 +154,7 @@ TEST_F(UninstallTest, LogLinesPointingElsewhereNeverDelete) {
     setup::CoInitialize();
     ASSERT_GE(setup::CreateShellLink("C:\\outside\\victim.txt", FGroup + "Other.lnk", "", ""), 0);
 
-    const Report report = Uninstall(ReadInstallation(kDir));
+    const Report report = Uninstall(kDir);
     EXPECT_EQ(testsupport::ReadHostFile(FC + "/outside/victim.txt"), "keep me");
     EXPECT_EQ(testsupport::ReadHostFile(FC + "/Program Files/victim2.txt"), "keep me");
     for (const char* reported : {"C:\\outside\\victim.txt", "..\\victim2.txt", "escape\\victim.txt",
@@ -182,7 +177,7 @@ TEST_F(UninstallTest, DamagedLogKeepsTheReportSmall) {
     junk.push_back(kDir + std::string(100000, 'x') + "*");
     junk.push_back("C:\\Windows\\win.ini");
     Install(junk);
-    const Report report = Uninstall(ReadInstallation(kDir));
+    const Report report = Uninstall(kDir);
     EXPECT_LE(report.kept.size(), 201u);
     size_t characters = 0;
     for (const auto& line : report.kept) characters += line.size();
@@ -195,7 +190,7 @@ TEST_F(UninstallTest, DamagedLogKeepsTheReportSmall) {
 TEST_F(UninstallTest, AnotherFoldersRegistrationKeepsRegistryAndGroup) {
     Install();
     shared::WriteProductString("Tarvix", "UnInstallInfo", "InstalledTo", "C:\\Elsewhere\\");
-    const Report report = Uninstall(ReadInstallation(kDir));
+    const Report report = Uninstall(kDir);
     EXPECT_FALSE(fs::exists(Host(kDir)));
     EXPECT_TRUE(fs::exists(Host(FGroup + "Tarvix.lnk")));
     EXPECT_TRUE(KeyExists(platform::RootKey::LocalMachine, "SOFTWARE\\CrossWord Zemble"));
@@ -204,14 +199,16 @@ TEST_F(UninstallTest, AnotherFoldersRegistrationKeepsRegistryAndGroup) {
 }
 
 TEST_F(UninstallTest, TextsFollowTheRegisteredEdition) {
+    // An installation made before the records: the registered name tells the edition.
     Install();
-    EXPECT_EQ(UninstallLanguage(), 9);
+    EXPECT_EQ(MakePlan(LocationOf(kDir)).language, 9);
     platform::TRegistry reg(platform::RootKey::LocalMachine);
     ASSERT_TRUE(reg.OpenKey(kUninstallKey, false));
     reg.WriteString("DisplayName", "Vudididodozarivprogrammen");
-    EXPECT_EQ(UninstallLanguage(), 7);
-    EXPECT_NE(ConfirmText(7, ReadInstallation(kDir)).find("C:\\Program Files\\Crossword\\"),
-              std::string::npos);
+    const Plan plan = MakePlan(LocationOf(kDir));
+    EXPECT_EQ(plan.language, 7);
+    EXPECT_NE(ConfirmText(plan).find("C:\\Program Files\\Crossword\\"), std::string::npos);
+    EXPECT_NE(ConfirmText(plan).find("Möchten Sie"), std::string::npos);
 }
 
 }  // namespace

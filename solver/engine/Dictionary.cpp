@@ -195,13 +195,22 @@ void Dictionary::Load(int dictionaryLanguage) {
     ScrambledStream in = whole != nullptr ? ScrambledStream(FWordFile, 0, whole, kIndexRead)
                                           : ScrambledStream(FWordFile, 0);
 
+    // The offsets are 32-bit: a larger file is no dictionary (a sparse file of
+    // gigabytes of zeros would otherwise be read through its whole header).
+    for (const platform::BinaryFile* file : {&FWordFile, &FSynonymFile1, &FSynonymFile2})
+        if (file->Size() > kMaxFileSize) throw EDictionaryError(kFileTooLargeText);
+
     // Alphabet: the Danish letters first for Danish and Swedish, then the header's
     // letters in header order. A header cut off by the end of the file ends there,
-    // after the seeding; the missing index is then the index loop's to report.
+    // after the seeding; the missing index is then the index loop's to report. A
+    // header that runs on past any alphabet (damage) is read no further and gives
+    // the same error as a cut-off index.
     FLetters.ClearLetters();
     try {
         unsigned char c = 0;
+        size_t read = 0;
         do {
+            if (++read > kMaxHeaderBytes) throw EDictionaryError(kShortIndexText);
             if (in.Read(&c, 1) == 0) c = 0;
             if (dictionaryLanguage == kDanishLanguage) {
                 for (const char* s = kDanishSeedLetters; *s; ++s)

@@ -41,6 +41,12 @@ class EDictionaryError : public std::runtime_error {
 // error): "I/O error 100" is the run-time's text for a failed read.
 inline constexpr char kReadErrorText[] = "I/O error 100";
 inline constexpr char kShortIndexText[] = "Fejl i MyBlockRead 1";
+// A file larger than the 32-bit offsets of the format can address.
+inline constexpr char kFileTooLargeText[] = "The dictionary file is larger than 2 GB";
+inline constexpr int64_t kMaxFileSize = int64_t{1} << 31;
+// The longest alphabet header read: 40 letters, each as often as damage repeats
+// it, are never this long in a file mkdict wrote.
+inline constexpr size_t kMaxHeaderBytes = 64 * 1024;
 
 // One word record: the word (Windows-1252, upper case), whether it has synonyms,
 // and its link (the offset of its synonym group's head entry).

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -376,6 +377,41 @@ TEST_F(DictionaryTest, DamagedHeadersAndIndexesGiveTheirErrors) {
     Dictionary d;
     EXPECT_THROW(OpenFixture(d), EDictionaryError);
     EXPECT_EQ(d.RunOffsetOf(1, 1, 'A'), 77);
+}
+
+TEST_F(DictionaryTest, HugeOrEndlessHeadersFailAtOnce) {
+    WriteScrambled(dir + "/tests1.ccf", "");
+    WriteScrambled(dir + "/tests2.ccf", "");
+    const auto error = [&] {
+        Dictionary d;
+        try {
+            OpenFixture(d);
+        } catch (const EDictionaryError& e) {
+            return std::string(e.what());
+        }
+        return std::string("no error");
+    };
+    // Sparse files of zeros (0xA7 once unscrambled: one letter, over and over):
+    // larger than 32-bit offsets reach, or just large, they fail without being
+    // read through.
+    for (const int64_t size : {(int64_t{4} << 30) + 1, int64_t{1} << 30}) {
+        SCOPED_TRACE(size);
+        const std::string path = dir + "/test.cff";
+        testsupport::WriteHostFile(path, "");
+        ASSERT_EQ(truncate(path.c_str(), size), 0);
+        EXPECT_EQ(error(), size > kMaxFileSize ? kFileTooLargeText : kShortIndexText);
+    }
+    // A synonym file too large for its links is no dictionary either.
+    WriteScrambled(dir + "/test.cff", std::string("A") + '\0' + IndexRec(0, 31, 1, 'A'));
+    EXPECT_EQ(error(), "no error");
+    ASSERT_EQ(truncate((dir + "/tests2.ccf").c_str(), kMaxFileSize + 1), 0);
+    EXPECT_EQ(error(), kFileTooLargeText);
+    WriteScrambled(dir + "/tests2.ccf", "");
+    // A header of one letter repeated past any alphabet's length, then a zero
+    // byte and an index, is damage too.
+    WriteScrambled(dir + "/test.cff",
+                   std::string(kMaxHeaderBytes, 'A') + '\0' + IndexRec(0, 31, 1, 'A'));
+    EXPECT_EQ(error(), kShortIndexText);
 }
 
 TEST_F(DictionaryTest, DamagedRunsEndLikeTheEndOfTheFile) {
