@@ -24,44 +24,14 @@
 #                                   REPS x BATCH runs of each command (default 15 x 5)
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
-BUILD_DIR=${BUILD_DIR:-$ROOT/build-bench}
-WORK_DIR=${WORK_DIR:-${TMPDIR:-/tmp}/zemble-bench-search}
 REPS=${REPS:-15}
 BATCH=${BATCH:-5}
 MASKS=('A?G*' '*ING' '?A??' 'S*X*' '????' '*Q*J*X*' '*')
 
-cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZEMBLE_WITH_QT=OFF >/dev/null
-cmake --build "$BUILD_DIR" --target tarvix-search mkdict bench_search bench_spawn -j 2 >/dev/null
-SEARCH=$BUILD_DIR/bin/tarvix-search
-MKDICT=$BUILD_DIR/bin/mkdict
-SPAWN=$BUILD_DIR/bench/bench_spawn
-
-mkdir -p "$WORK_DIR"
-export ZEMBLE_PREFIX=$WORK_DIR/prefix   # touch no one's home
-export LC_ALL=C.UTF-8
-
-# name number profile word-lists (comma-separated) thesaurus base syn1 syn2
-DICTS=(
-  "English 4 en /usr/share/dict/american-english-huge,/usr/share/dict/british-english-huge /usr/share/mythes/th_en_US_v2.dat us3 uss3a uss3b"
-  "German 2 de /usr/share/dict/ngerman /usr/share/mythes/th_de_DE_v2.dat d_nss d_ns1 d_ns2"
-)
-
-build_dictionary() {
-  local name=$1 profile=$3 words=$4 thesaurus=$5 base=$6 syn1=$7 syn2=$8
-  local out=$WORK_DIR/$name input fresh=1 args=()
-  IFS=, read -r -a lists <<<"$words"
-  for input in "${lists[@]}" "$thesaurus"; do
-    if [[ ! -f $input ]]; then
-      echo "missing $input (scripts/install-deps installs it)" >&2
-      return 1
-    fi
-    [[ -f $out/$base.cff && $out/$base.cff -nt $input && $out/$base.cff -nt $MKDICT ]] || fresh=0
-  done
-  for input in "${lists[@]}"; do args+=(--words "$input"); done
-  if [[ $fresh == 1 && -f $out/plain.txt ]]; then return 0; fi
-  "$MKDICT" --profile "$profile" "${args[@]}" --thesaurus "$thesaurus" --out "$out" \
-    --base "$base" --syn1 "$syn1" --syn2 "$syn2" --plain-list "$out/plain.txt" >/dev/null
-}
+# The build, the work folder, DICTS and build_dictionary: the English and the
+# German normal dictionary with their words as a plain list.
+# shellcheck source=bench/race.sh
+source "$ROOT/bench/race.sh" bench_search
 
 to_regex() { local m=$1; m=${m//\?/.}; m=${m//\*/.*}; printf '%s' "$m"; }
 

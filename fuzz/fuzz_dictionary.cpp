@@ -3,7 +3,9 @@
 //
 // Input: options byte (bit 0: Danish seeding; bit 1: no synonym marks; bit 2:
 // limit of 20 words; bit 3: advanced; bit 4: sorted synonyms; bit 5: the
-// duplicates rule without word links, as the command line keeps it), mask length
+// duplicates rule without word links, as the command line keeps it; bit 6: an
+// anagram search of the mask's letters and '?' instead, the kind chosen by the
+// mask's length; bit 7: its index filtered as the command line builds it), mask length
 // byte, mask bytes (each picks '?', '*', '#' or a letter of the loaded alphabet),
 // set bytes for '#', two 16-bit lengths, then the first synonym file, the second,
 // and the word file (all unscrambled).
@@ -11,6 +13,7 @@
 #include <exception>
 
 #include "fuzz/FuzzInput.h"
+#include "solver/engine/AnagramSearch.h"
 #include "solver/engine/Dictionary.h"
 #include "solver/engine/SearchRun.h"
 #include "solver/engine/SynonymLookup.h"
@@ -24,6 +27,53 @@ class Discard : public engine::ListingSink {
         if (first.empty()) first = word;
     }
 };
+
+// Every kind of anagram search, over the whole dictionary's index or the
+// command line's filtered one.
+void AnagramSearch(engine::Dictionary& dictionary, const std::string& mask, uint8_t options) {
+    std::string letters;
+    for (const char c : mask)
+        if (c != '*' && c != '#') letters += c;
+    const engine::ParsedLetters parsed = engine::ParseAnagramLetters(letters, dictionary.Letters());
+    if (parsed.status != engine::LettersStatus::Ok) return;
+    engine::AnagramQuery query;
+    query.letters = parsed.letters;
+    const int total = parsed.letters.total;
+    switch (mask.size() % 4) {
+        case 0:
+            query.kind = engine::AnagramKind::Exact;
+            query.mask = std::string(static_cast<size_t>(total), '?');
+            if (total > 2) query.mask[1] = ' ';
+            break;
+        case 1:
+            query.kind = engine::AnagramKind::WordsFrom;
+            query.minLetters = 1 + (options & 3);
+            break;
+        case 2:
+            query.kind = engine::AnagramKind::Phrase;
+            query.lengths = {1 + total / 3, total - 1 - total / 3};
+            if (mask.size() % 3 == 0) query.lengths = {1, total / 2, total - 1 - total / 2};
+            break;
+        default:
+            query.kind = engine::AnagramKind::Phrase;
+            query.maxWords = 2 + (options & 1);
+            query.minLetters = 1 + ((options >> 1) & 1);
+    }
+    engine::SearchOptions searchOptions;
+    searchOptions.wordLimit = (options & 4) ? 20 : 200;
+    searchOptions.synonymsOn = (options & 2) == 0;
+    searchOptions.layoutColumns = false;
+    engine::WordLinkList links;
+    Discard sink;
+    try {
+        const engine::AnagramIndex index =
+            (options & 128) ? engine::AnagramIndex::Build(dictionary, engine::FilterFor(query))
+                            : engine::AnagramIndex::Build(dictionary);
+        engine::ExecuteAnagramSearch(index, query, searchOptions, links, sink);
+    } catch (const engine::EDictionaryError&) {
+        // A read error of the files: the search reports it.
+    }
+}
 
 }  // namespace
 
@@ -75,6 +125,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 else
                     mask += '?';
         }
+    }
+    if (options & 64) {
+        AnagramSearch(dictionary, mask, options);
+        return 0;
     }
     try {
         const engine::PreparedSearch search =

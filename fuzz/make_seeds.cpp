@@ -91,6 +91,13 @@ int main(int argc, char** argv) {
     Write(dict, "a-star", dictionaryInput(2, {Letter('A'), 1}, english));
     Write(dict, "sets", dictionaryInput(8, {2, 0, Letter('T')}, english));
     Write(dict, "danish", dictionaryInput(1, {0, 0, 0, 0}, dk));
+    // Anagram searches (bit 6; bit 7 filters the index): the kind by the mask's length.
+    const std::string tac = {Letter('T'), Letter('A'), Letter('C'), 0};
+    Write(dict, "anagram", dictionaryInput(64, tac, english));
+    Write(dict, "words-from", dictionaryInput(static_cast<char>(192), tac + Letter('E'), english));
+    Write(dict, "phrase", dictionaryInput(64, tac + tac.substr(0, 2), english));
+    Write(dict, "anagram-sets",
+          dictionaryInput(static_cast<char>(193), tac + tac.substr(0, 3), english));
 
     // fuzz_synonyms: start offset, actions, a length, the two files.
     auto synonymsInput = [](int32_t start, const std::string& actions, const Files& f) {

@@ -31,7 +31,7 @@ TEST(HelpFiles, EachLanguageListsAllItsPagesTheContentsAndTheIndex) {
         const QStringList pages = QDir(QStringLiteral(HELP_SOURCE_DIR "/") +
                                        QString::fromLatin1(e.folder))
                                       .entryList({QStringLiteral("*.html")}, QDir::Files);
-        ASSERT_EQ(pages.size(), 9) << e.folder;
+        ASSERT_EQ(pages.size(), 10) << e.folder;
         for (const QString& page : pages)
             EXPECT_TRUE(names.contains(QStringLiteral("/") + page))
                 << e.file << " lacks " << page.toStdString();

@@ -412,6 +412,7 @@ std::vector<FindData> FindFiles(std::string_view pattern) {
         if (stat(full.c_str(), &st) != 0 && lstat(full.c_str(), &st) != 0) continue;
         FindData fd;
         fd.name = ansi;
+        fd.hostName = name;
         fd.attributes = AttributesOf(st, name);
         fd.size = S_ISDIR(st.st_mode) ? 0 : static_cast<uint64_t>(st.st_size);
         (name == "." || name == ".." ? dots : result).push_back(std::move(fd));

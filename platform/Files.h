@@ -71,7 +71,8 @@ std::optional<std::string> ReadHostFileLimited(const std::string& hostPath, size
 
 // One entry of a directory enumeration (FindFirstFile/FindNextFile).
 struct FindData {
-    std::string name;  // Windows-1252
+    std::string name;      // Windows-1252 ('?' for a character it lacks)
+    std::string hostName;  // the name on disk, UTF-8 as it is
     uint32_t attributes = 0;
     uint64_t size = 0;
 };

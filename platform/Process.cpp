@@ -25,6 +25,7 @@ namespace {
 
 std::mutex gStarterMutex;
 ProcessStarter gStarter;
+StartedProgramHandler gStartedHandler;
 
 bool IsAbsoluteWindowsPath(std::string_view s) {
     return s.size() >= 3 && ((s[0] >= 'A' && s[0] <= 'Z') || (s[0] >= 'a' && s[0] <= 'z')) &&
@@ -87,8 +88,8 @@ int ErrorFromErrno(int err) {
 
 // Starts the program without a shell, detached: its own session, standard input
 // from /dev/null, default signal handling. A small thread reaps it so that no
-// zombie is left once it ends.
-int SpawnDetached(const std::vector<std::string>& argv) {
+// zombie is left once it ends. startedPid receives the child's process id.
+int SpawnDetached(const std::vector<std::string>& argv, int& startedPid) {
     std::string program;
     if (const int err = ResolveProgram(argv[0], program); err != 0) return err;
 
@@ -115,6 +116,7 @@ int SpawnDetached(const std::vector<std::string>& argv) {
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attr);
     if (rc != 0) return ErrorFromErrno(rc);
+    startedPid = static_cast<int>(pid);
 
     try {
         std::thread([pid] {
@@ -195,7 +197,17 @@ int WinExecArgv(const std::vector<std::string>& argv, ShowWindow show) {
         starter = gStarter;
     }
     if (starter) return starter(hostArgv, show);
-    return SpawnDetached(hostArgv);
+    int pid = 0;
+    const int result = SpawnDetached(hostArgv, pid);
+    if (result >= 32) {
+        StartedProgramHandler handler;
+        {
+            std::lock_guard<std::mutex> lock(gStarterMutex);
+            handler = gStartedHandler;
+        }
+        if (handler) handler(pid, show);
+    }
+    return result;
 }
 
 std::vector<std::string> SubstituteFirstPercentOne(std::string_view commandLine,
@@ -214,6 +226,11 @@ std::vector<std::string> SubstituteFirstPercentOne(std::string_view commandLine,
 void SetProcessStarter(ProcessStarter starter) {
     std::lock_guard<std::mutex> lock(gStarterMutex);
     gStarter = std::move(starter);
+}
+
+void SetStartedProgramHandler(StartedProgramHandler handler) {
+    std::lock_guard<std::mutex> lock(gStarterMutex);
+    gStartedHandler = std::move(handler);
 }
 
 }  // namespace platform

@@ -33,7 +33,8 @@ constexpr int kErrorGeneralFailure = 31;
 // the program detached with posix_spawn (the program is searched in PATH when it
 // is a bare name; a relative path is taken from the current directory). Arguments
 // are converted to UTF-8. A first word "start" (any case) starts the rest of the
-// line. The show state is passed to a test starter and otherwise ignored.
+// line. The show state goes to a test starter, or with the started program's
+// process id to the started-program handler (below).
 int WinExec(std::string_view commandLine, ShowWindow show);
 
 // The same for a command line that is already split (for example a registered
@@ -57,5 +58,13 @@ std::vector<std::string> SubstituteFirstPercentOne(std::string_view commandLine,
 // function to restore the real starter.
 using ProcessStarter = std::function<int(const std::vector<std::string>& hostArgv, ShowWindow)>;
 void SetProcessStarter(ProcessStarter starter);
+
+// A Linux program is started without a window state. A windowed program that
+// wants the state honoured installs a handler: it receives the process id of
+// every program the real starter started, with the state asked for, and gives
+// the program's window that state once it appears (platform/qt). Pass an empty
+// function to remove it.
+using StartedProgramHandler = std::function<void(int pid, ShowWindow show)>;
+void SetStartedProgramHandler(StartedProgramHandler handler);
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/Prefix.h"
@@ -170,6 +171,30 @@ TEST_F(StartTest, QuotedPathsArriveAsSingleArguments) {
         zombies = Zombies();
     }
     EXPECT_EQ(zombies, 0);
+}
+
+TEST_F(StartTest, TheStartedProgramsHandlerLearnsItsProcessAndTheStateAskedFor) {
+    std::vector<std::pair<int, ShowWindow>> started;
+    SetStartedProgramHandler([&started](int pid, ShowWindow show) {
+        started.push_back({pid, show});
+    });
+    const char* oldPath = std::getenv("PATH");
+    const std::string saved = oldPath ? oldPath : "";
+    setenv("PATH", fs::path(FArgdump).parent_path().c_str(), 1);
+    const int rc = WinExec("argdump x", ShowWindow::Maximized);
+    setenv("PATH", saved.c_str(), 1);
+    EXPECT_EQ(WinExec("C:\\missing.exe", ShowWindow::Maximized), kErrorFileNotFound);
+    // A test starter starts nothing, so there is no process to tell about.
+    SetProcessStarter([](const std::vector<std::string>&, ShowWindow) { return kWinExecOk; });
+    EXPECT_EQ(WinExec("C:\\other.exe", ShowWindow::Maximized), kWinExecOk);
+    SetProcessStarter(nullptr);
+    SetStartedProgramHandler(nullptr);
+    ASSERT_EQ(rc, kWinExecOk);
+    ASSERT_TRUE(WaitForArgv());
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_GT(started[0].first, 0);
+    EXPECT_NE(started[0].first, static_cast<int>(getpid()));
+    EXPECT_EQ(started[0].second, ShowWindow::Maximized);
 }
 
 TEST_F(StartTest, BareNamesAreFoundInPath) {

@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 
 #include <cstdint>
+#include <new>
 
 namespace platform {
 
@@ -13,27 +14,51 @@ char* gBase = nullptr;
 size_t gSize = 0;
 size_t gUsed = 0;
 
-}  // namespace
+size_t HugePages(size_t bytes) { return (bytes + kHugePage - 1) / kHugePage * kHugePage; }
 
-void EnableScratch(size_t bytes) {
-    if (gBase != nullptr || bytes == 0) return;
-    const size_t size = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-    // Twice the size, so that a huge-page-aligned stretch of it can be kept.
+// A mapping of size bytes (a multiple of a huge page) that starts on a huge-page
+// boundary, with huge pages asked for; nullptr when none can be made.
+char* MapHuge(size_t size, int flags) {
+    // A huge page more, so that a huge-page-aligned stretch of it can be kept.
     void* region = mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE,
-                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (region == MAP_FAILED) return;
+                        MAP_PRIVATE | MAP_ANONYMOUS | flags, -1, 0);
+    if (region == MAP_FAILED) return nullptr;
     const auto start = reinterpret_cast<uintptr_t>(region);
     const uintptr_t aligned = (start + kHugePage - 1) & ~(uintptr_t{kHugePage} - 1);
     if (aligned > start) munmap(region, aligned - start);
     const uintptr_t end = start + size + kHugePage;
     if (end > aligned + size) munmap(reinterpret_cast<void*>(aligned + size), end - aligned - size);
-    gBase = reinterpret_cast<char*>(aligned);
-    gSize = size;
 #if defined(MADV_HUGEPAGE)
     // Refused where the kernel has no huge pages: the region then takes ordinary
     // pages, as the heap would.
-    madvise(gBase, gSize, MADV_HUGEPAGE);
+    madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
 #endif
+    return reinterpret_cast<char*>(aligned);
+}
+
+}  // namespace
+
+void EnableScratch(size_t bytes) {
+    if (gBase != nullptr || bytes == 0) return;
+    const size_t size = HugePages(bytes);
+    gBase = MapHuge(size, MAP_NORESERVE);
+    if (gBase != nullptr) gSize = size;
+}
+
+void* AllocateLarge(size_t bytes) {
+    if (bytes < kHugePage) return ::operator new(bytes);
+    char* p = bytes <= SIZE_MAX - 2 * kHugePage ? MapHuge(HugePages(bytes), 0) : nullptr;
+    if (p == nullptr) throw std::bad_alloc();
+    return p;
+}
+
+void FreeLarge(void* p, size_t bytes) {
+    if (p == nullptr) return;
+    if (bytes >= kHugePage) {
+        munmap(p, HugePages(bytes));
+        return;
+    }
+    ::operator delete(p);
 }
 
 void* ScratchAllocate(size_t n) {

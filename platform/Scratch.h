@@ -46,6 +46,27 @@ struct ScratchAllocator {
     }
 };
 
+// Memory for large arrays that live long (the anagram index of a dictionary): a
+// block of 2 MB or more is mapped on its own with huge pages asked for, so that
+// filling it costs a fault per 2 MB, not per 4 kB; a smaller one comes from the
+// heap. FreeLarge takes the size AllocateLarge was given.
+void* AllocateLarge(size_t bytes);
+void FreeLarge(void* p, size_t bytes);
+
+template <class T>
+struct LargeAllocator {
+    using value_type = T;
+    LargeAllocator() = default;
+    template <class U>
+    LargeAllocator(const LargeAllocator<U>&) {}
+    T* allocate(size_t n) { return static_cast<T*>(AllocateLarge(n * sizeof(T))); }
+    void deallocate(T* p, size_t n) { FreeLarge(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const LargeAllocator<U>&) const {
+        return true;
+    }
+};
+
 // n bytes, not cleared, from the scratch or the heap; given back when it goes.
 class ScratchBuffer {
   public:

@@ -38,3 +38,14 @@ TEST(Scratch, HandsOutAlignedPiecesUntilFullThenTheHeapTakesOver) {
     // What is left of the region is still handed out.
     EXPECT_NE(platform::ScratchAllocate(64 * 1024), nullptr);
 }
+
+TEST(LargeAllocator, MapsLargeBlocksOnHugePageBoundariesAndTheRestFromTheHeap) {
+    std::vector<uint32_t, platform::LargeAllocator<uint32_t>> large(1u << 20, 5);  // 4 MB
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(large.data()) % (2u << 20), 0u);
+    large.push_back(6);  // grows into a new mapping, the old one given back
+    EXPECT_EQ(large[12345], 5u);
+    EXPECT_EQ(large.back(), 6u);
+    std::vector<char, platform::LargeAllocator<char>> small(100, 'a');
+    EXPECT_EQ(small.back(), 'a');
+    EXPECT_THROW(platform::AllocateLarge(SIZE_MAX - 8), std::bad_alloc);
+}

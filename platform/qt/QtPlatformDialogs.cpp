@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 
+#include "platform/qt/KeepFromMinimizing.h"
+
 namespace platform {
 
 QWidget* DialogParent() {
@@ -11,11 +13,27 @@ QWidget* DialogParent() {
     return QApplication::activeWindow();
 }
 
+QString MessageBoxText(const std::string& utf8) {
+    const QString text = QString::fromStdString(utf8);
+    QString shown;
+    shown.reserve(text.size() + 8);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        shown += text[i];
+        // "X:\" where X is a drive letter that starts a word.
+        const bool drive = text[i] == QLatin1Char(':') && i >= 1 && i + 1 < text.size() &&
+                           text[i + 1] == QLatin1Char('\\') && text[i - 1].isLetter() &&
+                           (i < 2 || !text[i - 2].isLetterOrNumber());
+        if (drive) shown += QChar(0x2060);  // WORD JOINER
+    }
+    return shown;
+}
+
 MsgResult QtPlatformDialogs::MessageBox(const std::string& caption, const std::string& text,
                                         MsgButtons buttons, MsgIcon icon) {
     QMessageBox box(DialogParent());
+    KeepFromMinimizing(&box);
     box.setWindowTitle(QString::fromStdString(caption));
-    box.setText(QString::fromStdString(text));
+    box.setText(MessageBoxText(text));
     switch (icon) {
         case MsgIcon::Information:
             box.setIcon(QMessageBox::Information);

@@ -12,13 +12,19 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include "platform/Paths.h"
 #include "setup/wizard/DirectoryTree.h"
 #include "setup/wizard/DiskSpace.h"
+#include "setup/wizard/SetupCommon.h"
 #include "setup/wizard/SetupState.h"
 #include "setup/wizard/TargetDirectory.h"
 #include "solver/app/AnsiText.h"
 
 TfrmChooseDir* frmChooseDir = nullptr;
+
+namespace {
+constexpr int kUsableRole = Qt::UserRole + 1;
+}
 
 // ---- TDirectoryListBox ----
 
@@ -30,6 +36,9 @@ TDirectoryListBox::TDirectoryListBox(QWidget* parent) : QTreeWidget(parent) {
     setUniformRowHeights(true);
     connect(this, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem* item) { OpenItem(item); });
+    // A new list shows the current folder, and keeps showing it when the folder
+    // it is given cannot be shown (a drive that does not exist).
+    SetDirectory(platform::GetCurrentDirectory());
 }
 
 bool TDirectoryListBox::SetDirectory(const std::string& path) {
@@ -42,8 +51,13 @@ bool TDirectoryListBox::SetDirectory(const std::string& path) {
     QTreeWidgetItem* current = nullptr;
     for (const setup::DirectoryItem& entry : *items) {
         auto* item = parentItem ? new QTreeWidgetItem(parentItem) : new QTreeWidgetItem(this);
-        item->setText(0, AnsiToQString(entry.name));
+        // The name as it is on disk, so that "Ωmega" is not shown as "?mega"; one
+        // that cannot be chosen is greyed.
+        item->setText(0, QString::fromStdString(entry.display));
         item->setData(0, Qt::UserRole, AnsiToQString(entry.path));
+        item->setData(0, kUsableRole, entry.usable);
+        if (!entry.usable)
+            item->setForeground(0, palette().brush(QPalette::Disabled, QPalette::Text));
         item->setIcon(0, entry.open ? open : closed);
         if (entry.open) {
             parentItem = item;
@@ -64,7 +78,12 @@ bool TDirectoryListBox::SetDirectory(const std::string& path) {
 }
 
 void TDirectoryListBox::OpenItem(QTreeWidgetItem* item) {
-    if (item) SetDirectory(QStringToAnsi(item->data(0, Qt::UserRole).toString()));
+    if (!item) return;
+    if (!item->data(0, kUsableRole).toBool()) {
+        setup::ShowUnusableFolderName(item->text(0).toStdString());
+        return;
+    }
+    SetDirectory(QStringToAnsi(item->data(0, Qt::UserRole).toString()));
 }
 
 void TDirectoryListBox::keyPressEvent(QKeyEvent* event) {
@@ -94,7 +113,7 @@ TfrmChooseDir::TfrmChooseDir(QWidget* parent) : TfrmMain(parent) {
 
     Label5 = setupui::NewLabel(this, 120, 64, QStringLiteral("Label5"));
     lbFullPath = setupui::NewLabel(this, 160, 64, QStringLiteral("lbFullPath"));
-    QFont bold = setupui::PathFont();
+    QFont bold = setupui::PageFont();
     bold.setBold(true);
     lbFullPath->setFont(bold);
     lbFullPath->setPalette(blackText);

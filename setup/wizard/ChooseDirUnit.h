@@ -13,7 +13,9 @@ class QLineEdit;
 
 // The directory list: the chain of parents of the current directory, the
 // directory itself, and its sub-directories. A double click or Enter on an entry
-// makes it the current directory.
+// makes it the current directory; a folder whose name Windows-1252 cannot hold
+// is shown as it is, greyed, and refused with a message. It starts at the
+// process's current folder.
 class TDirectoryListBox : public QTreeWidget {
     Q_OBJECT
 

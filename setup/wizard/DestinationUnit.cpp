@@ -19,14 +19,18 @@ TfrmDestination::TfrmDestination(QWidget* parent) : TfrmMain(parent) {
     Memo1->setGeometry(128, 8, 305, 161);
     gbDestination = new QGroupBox(this);
     gbDestination->setObjectName(QStringLiteral("gbDestination"));
-    gbDestination->setGeometry(128, 176, 289, 49);
-    btnBrowse = setupui::NewButton(gbDestination, 208, 16, 75, 25);
+    // The box reaches to the page's right margin, and the path starts nearer its
+    // left edge than designed: the page font is wider than the one the page was
+    // drawn for, and the shortened path is shown whole in it.
+    gbDestination->setGeometry(128, 176, 316, 49);
+    btnBrowse = setupui::NewButton(gbDestination, 235, 16, 75, 25);
     btnBrowse->setObjectName(QStringLiteral("btnBrowse"));
     btnBrowse->setText(QStringLiteral("B&rowse..."));
     lbProgramFilesDir =
-        setupui::NewLabel(gbDestination, 16, 24, QStringLiteral("lbProgramFilesDir"));
-    lbProgramFilesDir->resize(188, 15);
-    lbProgramFilesDir->setFont(setupui::PathFont());
+        setupui::NewLabel(gbDestination, 10, 24, QStringLiteral("lbProgramFilesDir"));
+    lbProgramFilesDir->resize(221, 15);
+    // Set here: inside the group box it would take the application's font.
+    lbProgramFilesDir->setFont(setupui::PageFont());
     btnBack = setupui::NewButton(this, 216, 264, 75, 25);
     btnBack->setObjectName(QStringLiteral("btnBack"));
     setTabOrder(btnBrowse, btnBack);
@@ -82,6 +86,9 @@ void TfrmDestination::FormPaint() {
     // The path takes the room left of Browse, whose width follows its caption.
     lbProgramFilesDir->resize(btnBrowse->x() - 4 - lbProgramFilesDir->x(), 15);
     lbProgramFilesDir->setText(AnsiToQString(setup::ShortenedTargetPath(30)));
+    // A folder name longer than the room is cut off; the whole path stays at hand.
+    lbProgramFilesDir->setToolTip(
+        AnsiToQString(setup::SetupState.TargetBaseDir + setup::SetupState.TargetFolder));
 }
 
 void TfrmDestination::FormClose(TCloseAction&) {}

@@ -11,7 +11,10 @@
 #include "platform/Prefix.h"
 #include "setup/wizard/ChooseDirUnit.h"
 #include "setup/wizard/DiskSpace.h"
+#include "setup/wizard/FolderUnit.h"
 #include "setup/wizard/SetupFormTestSupport.h"
+#include "setup/wizard/SetupTypeUnit.h"
+#include "setup/wizard/StartCopyingUnit.h"
 
 namespace setuptest {
 namespace {
@@ -65,14 +68,91 @@ TEST_F(DestinationTest, DefaultDirectoryByEditionFromTheProgramFilesFolder) {
               QStringLiteral("Choose destination location"));
 }
 
-TEST_F(DestinationTest, WithoutAProgramFilesValueTheFolderHasNoDrive) {
-    platform::TRegistry reg(platform::RootKey::LocalMachine);
-    ASSERT_TRUE(reg.OpenKey("SOFTWARE\\Microsoft\\Windows\\CurrentVersion", false));
-    reg.DeleteValue("ProgramFilesDir");
-    CreateForms(9);
-    EXPECT_EQ(setup::SetupState.TargetDrive, 'c');
-    EXPECT_EQ(setup::SetupState.TargetBaseDir, "");
-    EXPECT_EQ(setup::SetupState.TargetFolder, "Crossword Zemble");
+TEST_F(DestinationTest, TheDestinationIsNeverARelativePath) {
+    // The setup runs from its medium's folder.
+    const fs::path old = fs::current_path();
+    fs::create_directories(platform::PrefixDir() + "/drive_c/medium");
+    fs::current_path(platform::PrefixDir() + "/drive_c/medium");
+    enum class Value { Missing, Empty, NotAString, StoreUnreadable, NoSuchDrive };
+    struct Case {
+        Value value;
+        const char* base;         // at start, on the destination page
+        const char* browsedBase;  // after Browse and OK: what the directory list showed
+    };
+    const Case cases[] = {
+        {Value::Missing, "C:\\medium\\", "C:\\medium\\"},
+        {Value::Empty, "C:\\medium\\", "C:\\medium\\"},
+        {Value::NotAString, "C:\\Program Files\\", "C:\\Program Files\\"},
+        {Value::StoreUnreadable, "C:\\Program Files\\", "C:\\Program Files\\"},
+        {Value::NoSuchDrive, "Q:\\Program Files\\", "C:\\medium\\"},
+    };
+    fs::create_directories(platform::PrefixDir() + "/drive_c/Program Files");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.value));
+        platform::TRegistry reg(platform::RootKey::LocalMachine);
+        ASSERT_TRUE(reg.OpenKey("SOFTWARE\\Microsoft\\Windows\\CurrentVersion", false));
+        switch (c.value) {
+            case Value::Missing:
+                reg.DeleteValue("ProgramFilesDir");
+                break;
+            case Value::Empty:
+                reg.WriteString("ProgramFilesDir", "");
+                break;
+            case Value::NotAString:
+                reg.WriteInteger("ProgramFilesDir", 1);
+                break;
+            case Value::StoreUnreadable:
+                reg.WriteString("ProgramFilesDir", "C:\\Program Files");
+                break;
+            case Value::NoSuchDrive:
+                reg.WriteString("ProgramFilesDir", "Q:\\Program Files");
+                break;
+        }
+        platform::RegistryFaults faults;
+        faults.corrupt = c.value == Value::StoreUnreadable;
+        platform::SetRegistryFaults(&faults);
+        CreateForms(9);
+        platform::SetRegistryFaults(nullptr);
+        EXPECT_EQ(setup::SetupState.TargetBaseDir, c.base);
+        EXPECT_EQ(setup::SetupState.TargetFolder, "Crossword Zemble");
+        EXPECT_TRUE(RunModal(
+            [] { frmDestination->ShowModal(); },
+            {[] { frmDestination->btnBrowse->click(); }, [] { frmChooseDir->btnOK->click(); },
+             [] { frmDestination->btnNext->click(); }, [] { frmFolder->btnNext->click(); },
+             [] { ApplicationTerminate(); }}));
+        EXPECT_EQ(setup::SetupState.TargetBaseDir, c.browsedBase);
+        EXPECT_EQ(setup::SetupState.TargetDrive, c.browsedBase[0]);
+        const QStringList summary = frmStartCopying->Memo2->toPlainText().split(QLatin1Char('\n'));
+        ASSERT_GE(summary.size(), 5);
+        EXPECT_EQ(summary[4], QStringLiteral("   ") + QString::fromLatin1(c.browsedBase) +
+                                  QStringLiteral("Crossword Zemble"));
+        FreeAllForms();
+        SetTerminateHandler([this] { ++terminations; });
+    }
+    fs::current_path(old);
+}
+
+TEST_F(DestinationTest, ThePathLabelHasThePageFontAndShowsTheDefaultPathWhole) {
+    for (int language : {9, 6, 10, 7}) {
+        SCOPED_TRACE(language);
+        CreateForms(language);
+        // The German edition shows it on the setup type page.
+        TfrmDestination* page = language == 7 ? frmSetupType : frmDestination;
+        page->show();
+        QCoreApplication::processEvents();
+        const QLabel* label = page->lbProgramFilesDir;
+        // The font of the page's other texts, not a narrower face of it.
+        EXPECT_EQ(label->font().family(), page->font().family());
+        EXPECT_EQ(label->font().pixelSize(), page->font().pixelSize());
+        EXPECT_EQ(label->font().stretch(), page->font().stretch());
+        EXPECT_EQ(label->font().bold(), page->font().bold());
+        EXPECT_TRUE(
+            label->text().endsWith(QString::fromLatin1(setup::SetupState.TargetFolder.c_str())));
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width());
+        EXPECT_LE(label->x() + label->width(), page->btnBrowse->x());
+        EXPECT_LE(page->gbDestination->geometry().right(), page->width() - 4);
+        FreeAllForms();
+    }
 }
 
 TEST_F(DestinationTest, TypingChangesTheTargetAtEveryKeystroke) {
@@ -169,6 +249,33 @@ TEST_F(DestinationTest, AnUnreadableDriveFallsBackToDriveCSilently) {
                           [] { ApplicationTerminate(); }}));
     EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_EQ(setup::SetupState.TargetBaseDir, "C:\\");
+}
+
+TEST_F(DestinationTest, AFolderNameWindows1252LacksIsShownAsItIsAndRefused) {
+    fs::create_directories(platform::PrefixDir() + "/drive_c/Games/\u03a9mega");
+    fs::create_directories(platform::PrefixDir() + "/drive_c/Games/Alpha");
+    CreateForms(9);
+    TDirectoryListBox* list = frmChooseDir->DirectoryListBox1;
+    ASSERT_TRUE(list->SetDirectory("C:\\Games"));
+    EXPECT_TRUE(list->findItems(QStringLiteral("?mega"), Qt::MatchRecursive).isEmpty());
+    QTreeWidgetItem* omega =
+        list->findItems(QStringLiteral("\u03a9mega"), Qt::MatchRecursive).value(0);
+    ASSERT_NE(omega, nullptr);
+    const std::string target = setup::SetupState.TargetBaseDir;
+    // Neither a double click nor Enter chooses it: a message says why.
+    emit list->itemDoubleClicked(omega, 0);
+    list->setCurrentItem(omega);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(list->Directory(), "C:\\Games");
+    EXPECT_EQ(setup::SetupState.TargetBaseDir, target);
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(dialogs.shown[0].caption, "CROSSWORD");
+    EXPECT_EQ(dialogs.shown[0].text,
+              "The folder \"\u03a9mega\" cannot be chosen: its name holds characters that Setup "
+              "cannot use. Please choose or create another folder.");
+    emit list->itemDoubleClicked(list->findItems(QStringLiteral("Alpha"), Qt::MatchRecursive)[0],
+                                 0);
+    EXPECT_EQ(list->Directory(), "C:\\Games\\Alpha");
 }
 
 TEST_F(DestinationTest, DirectoryListOpensAnEntryByDoubleClickOrEnter) {

@@ -31,18 +31,30 @@ std::vector<char> DriveLetters() {
     return letters;
 }
 
+bool UsableFolderName(std::string_view hostName) {
+    bool ok = true;
+    const std::string ansi = platform::Utf8ToAnsi(hostName, &ok);
+    if (!ok || hostName.empty()) return false;
+    for (char c : ansi)
+        if (static_cast<unsigned char>(c) < 0x20 ||
+            std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos)
+            return false;
+    return true;
+}
+
 std::optional<std::vector<DirectoryItem>> DirectoryItems(std::string_view dirPath) {
     const std::string dir = NormalizeDirectory(dirPath);
     if (dir.empty() || !DriveReadable(dir[0])) return std::nullopt;
 
     std::vector<DirectoryItem> items;
-    items.push_back({dir.substr(0, 3), dir.substr(0, 3), 0, true});
+    items.push_back({dir.substr(0, 3), dir.substr(0, 3), 0, true, dir.substr(0, 3)});
     size_t start = 3;
     int level = 1;
     while (start < dir.size()) {
         size_t end = dir.find('\\', start);
         if (end == std::string::npos) end = dir.size();
-        items.push_back({dir.substr(0, end), dir.substr(start, end - start), level++, true});
+        const std::string part = dir.substr(start, end - start);
+        items.push_back({dir.substr(0, end), part, level++, true, platform::AnsiToUtf8(part)});
         start = end + 1;
     }
 
@@ -52,7 +64,8 @@ std::optional<std::vector<DirectoryItem>> DirectoryItems(std::string_view dirPat
         if (!(entry.attributes & platform::kAttrDirectory)) continue;
         if (entry.attributes & platform::kAttrHidden) continue;
         if (entry.name == "." || entry.name == "..") continue;
-        children.push_back({prefix + entry.name, entry.name, level, false});
+        children.push_back({prefix + entry.name, entry.name, level, false, entry.hostName,
+                            UsableFolderName(entry.hostName)});
     }
     std::sort(children.begin(), children.end(), [](const DirectoryItem& a, const DirectoryItem& b) {
         return platform::AnsiCompareText(a.name, b.name) < 0;

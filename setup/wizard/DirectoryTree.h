@@ -11,11 +11,19 @@
 namespace setup {
 
 struct DirectoryItem {
-    std::string path;   // Windows path of the entry: "C:\", "C:\Program Files"
-    std::string name;   // what the list shows: "C:\", "Program Files"
-    int level = 0;      // 0 for the root
-    bool open = false;  // the directory itself or one of its parents
+    std::string path;     // Windows path of the entry: "C:\", "C:\Program Files"
+    std::string name;     // its last part: "C:\", "Program Files"
+    int level = 0;        // 0 for the root
+    bool open = false;    // the directory itself or one of its parents
+    std::string display;  // what the list shows: the name as on disk, UTF-8
+    bool usable = true;   // the name can be a Windows name (UsableFolderName)
 };
+
+// Whether a name on disk can be part of a Windows path as the installation holds
+// it: Windows-1252 has every character of it, and none is one that Windows
+// forbids in names. A folder such as "Ωmega" would otherwise turn into "?mega",
+// another folder than the one chosen.
+bool UsableFolderName(std::string_view hostName);
 
 // The directory path as the list holds it: absolute, no trailing backslash except
 // at a drive root ("C:\"). Empty when path names no mapped drive.

@@ -64,6 +64,36 @@ TEST(DirectoryTree, UnmappedOrUnreadableDrivesGiveNothing) {
     EXPECT_NE(std::find(drives.begin(), drives.end(), 'e'), drives.end());
 }
 
+TEST(DirectoryTree, NamesWindows1252LacksAreShownAsTheyAreAndCannotBeChosen) {
+    struct Case {
+        const char* name;  // UTF-8, as on disk
+        bool usable;
+    };
+    for (const Case& c :
+         {Case{"Program Files", true}, Case{"Z\u00fcrich", true}, Case{"\u20acuro", true},
+          Case{"\u03a9mega", false}, Case{"\u4e2d\u6587", false}, Case{"a?b", false},
+          Case{"a\\b", false}, Case{"x:y", false}, Case{"tab\there", false},
+          Case{"\xff\xfe", false}, Case{"", false}}) {
+        EXPECT_EQ(UsableFolderName(c.name), c.usable) << c.name;
+    }
+
+    testsupport::TempPrefix prefix;
+    const std::string c = platform::PrefixDir() + "/drive_c";
+    for (const char* d : {"Games/\u03a9mega", "Games/Z\u00fcrich"})
+        fs::create_directories(c + "/" + d);
+    const auto items = DirectoryItems("C:\\Games");
+    ASSERT_TRUE(items);
+    ASSERT_EQ(items->size(), 4u);
+    const DirectoryItem& omega = (*items)[2];
+    EXPECT_EQ(omega.display, "\u03a9mega");
+    EXPECT_FALSE(omega.usable);
+    const DirectoryItem& zurich = (*items)[3];
+    EXPECT_EQ(zurich.display, "Z\u00fcrich");
+    EXPECT_EQ(zurich.path, "C:\\Games\\Z\xFCrich");  // Windows-1252
+    EXPECT_TRUE(zurich.usable);
+    EXPECT_EQ((*items)[1].display, "Games");
+}
+
 TEST(DirectoryTree, NormalizedDirectoriesKeepTheRootBackslashOnly) {
     testsupport::TempPrefix prefix;
     EXPECT_EQ(NormalizeDirectory("C:\\Program Files\\"), "C:\\Program Files");

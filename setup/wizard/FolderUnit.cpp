@@ -8,7 +8,9 @@
 #include <exception>
 
 #include "platform/Files.h"
+#include "setup/wizard/DirectoryTree.h"
 #include "setup/wizard/PageFlowUnit.h"
+#include "setup/wizard/SetupCommon.h"
 #include "setup/wizard/SetupState.h"
 #include "setup/wizard/TargetDirectory.h"
 #include "solver/app/AnsiText.h"
@@ -111,7 +113,14 @@ void TfrmFolder::FormActivate() {
         for (const platform::FindData& entry : platform::FindFiles(dir + "*.*")) {
             if (!(entry.attributes & platform::kAttrDirectory)) continue;
             if (entry.name == "." || entry.name == "..") continue;
-            lbExcistingProgramFolders->addItem(AnsiToQString(entry.name));
+            // The name as it is on disk; one that cannot be a program folder's name
+            // is greyed and refused when chosen.
+            auto* item = new QListWidgetItem(QString::fromStdString(entry.hostName),
+                                             lbExcistingProgramFolders);
+            if (!setup::UsableFolderName(entry.hostName)) {
+                item->setData(Qt::UserRole, false);
+                item->setForeground(palette().brush(QPalette::Disabled, QPalette::Text));
+            }
         }
     } catch (const std::exception&) {
     }
@@ -121,9 +130,15 @@ void TfrmFolder::FormClose(TCloseAction&) {}
 
 void TfrmFolder::lbExcistingProgramFoldersDblClick() {
     const int index = lbExcistingProgramFolders->currentRow();
-    if (index >= 0 && index < lbExcistingProgramFolders->count() &&
-        lbExcistingProgramFolders->currentItem()->isSelected())
-        edProgramFolder->setText(lbExcistingProgramFolders->item(index)->text());
+    if (index < 0 || index >= lbExcistingProgramFolders->count() ||
+        !lbExcistingProgramFolders->currentItem()->isSelected())
+        return;
+    const QListWidgetItem* item = lbExcistingProgramFolders->item(index);
+    if (item->data(Qt::UserRole).isValid()) {
+        setup::ShowUnusableFolderName(item->text().toStdString());
+        return;
+    }
+    edProgramFolder->setText(item->text());
 }
 
 void TfrmFolder::btnNextClick() {

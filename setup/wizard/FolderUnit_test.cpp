@@ -60,6 +60,30 @@ TEST_F(FolderTest, WithoutAProgramsFolderTheListStaysEmpty) {
     EXPECT_EQ(setup::SetupState.StartMenuProgramsDir, "");
 }
 
+TEST_F(FolderTest, AFolderNameWindows1252LacksIsShownAsItIsAndRefused) {
+    fs::create_directories(ProgramsHost() + "/\u03a9mega");
+    fs::create_directories(ProgramsHost() + "/Z\u00fcrich");
+    CreateForms(9);
+    frmFolder->FormActivate();
+    QStringList names = Listed();
+    names.sort();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Z\u00fcrich"), QStringLiteral("\u03a9mega")}));
+    QListWidget* list = frmFolder->lbExcistingProgramFolders;
+    for (int row = 0; row < list->count(); ++row) {
+        list->setCurrentRow(row);
+        emit list->itemDoubleClicked(list->item(row));
+        if (list->item(row)->text() == QStringLiteral("\u03a9mega")) {
+            EXPECT_EQ(frmFolder->edProgramFolder->text(), QStringLiteral("Crossword"));
+            ASSERT_EQ(dialogs.shown.size(), 1u);
+            EXPECT_NE(dialogs.shown[0].text.find("\"\u03a9mega\" cannot be chosen"),
+                      std::string::npos)
+                << dialogs.shown[0].text;
+        } else {
+            EXPECT_EQ(frmFolder->edProgramFolder->text(), QStringLiteral("Z\u00fcrich"));
+        }
+    }
+}
+
 TEST_F(FolderTest, DoubleClickTakesOnlyASelectedEntry) {
     fs::create_directories(ProgramsHost() + "/Games");
     CreateForms(9);

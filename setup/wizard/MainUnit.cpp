@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/Text.h"
+#include "platform/qt/KeepFromMinimizing.h"
 #include "setup/wizard/ExitUnit.h"
 #include "setup/wizard/PageFlowUnit.h"
 #include "setup/wizard/SetupState.h"
@@ -86,12 +87,6 @@ QString Lang(const char* da, const char* de, const char* es, const char* en) {
         default:
             return QString::fromUtf8(en);
     }
-}
-
-QFont PathFont() {
-    QFont font = PageFont();
-    font.setStretch(QFont::Condensed);
-    return font;
 }
 
 QFont PageFont() {
@@ -217,6 +212,48 @@ int MemoTextHeight(const QPlainTextEdit* memo) {
                 : metrics.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, line).height();
     }
     return height;
+}
+
+namespace {
+
+class WindowsKeys : public QObject {
+  public:
+    WindowsKeys(QWidget* window, QPushButton* defaultButton)
+        : QObject(window), FWindow(window), FDefault(defaultButton) {
+        window->installEventFilter(this);
+    }
+
+    // Enter reaches the window itself only when the control that has the focus
+    // left it alone: an edit, a list, a check box, a button that is no default.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != FWindow || event->type() != QEvent::KeyPress) return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
+        if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+        auto* focused = qobject_cast<QPushButton*>(FWindow->focusWidget());
+        QPushButton* button = focused ? focused : FDefault.data();
+        if (button && button->isVisible() && button->isEnabled()) button->click();
+        event->accept();
+        return true;
+    }
+
+  private:
+    QWidget* FWindow;
+    QPointer<QPushButton> FDefault;
+};
+
+}  // namespace
+
+void UseWindowsKeysAndKeepFromMinimizing(QWidget* window) {
+    QPushButton* named = nullptr;
+    for (QPushButton* button : window->findChildren<QPushButton*>()) {
+        if (button->isDefault()) named = button;
+        // A dialog makes an auto-default button its default when it shows, and
+        // Enter in an edit then pressed whatever button that was (often Cancel).
+        button->setAutoDefault(false);
+    }
+    new WindowsKeys(window, named);
+    platform::KeepFromMinimizing(window);
 }
 
 void FitButtons(QWidget* window) {

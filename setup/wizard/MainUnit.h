@@ -81,7 +81,8 @@ class TfrmMain : public QDialog {
 
 namespace setupui {
 void FitButtons(QWidget* window);
-}
+void UseWindowsKeysAndKeepFromMinimizing(QWidget* window);
+}  // namespace setupui
 
 // Creates a window and runs its FormCreate, as the form library's CreateForm.
 template <class T>
@@ -89,6 +90,7 @@ T* CreateForm(T*& reference, QWidget* parent = nullptr) {
     reference = new T(parent);
     reference->FormCreate();
     setupui::FitButtons(reference);
+    setupui::UseWindowsKeysAndKeepFromMinimizing(reference);
     return reference;
 }
 
@@ -112,8 +114,6 @@ namespace setupui {
 QString Lang(const char* da, const char* de, const char* es, const char* en);
 // The page font (the designed 8-point sans serif, as pixels).
 QFont PageFont();
-// The narrower face of the page font, for paths shown in a fixed width.
-QFont PathFont();
 // A read-only, borderless memo in the colour of the page.
 QPlainTextEdit* NewPageMemo(QWidget* parent, int x, int y, int w, int h);
 QPushButton* NewButton(QWidget* parent, int x, int y, int w = 65, int h = 25);
@@ -137,5 +137,12 @@ int MemoTextHeight(const QPlainTextEdit* memo);
 // wider than the one the pages were drawn for) grow to the left, their right
 // edge staying where it was.
 void FitButtons(QWidget* window);
+// Enter presses the push button that has the focus, as in the dialogs of
+// Windows; anywhere else it presses the window's named default button (a button
+// set as default by its form), and without one it does nothing: no button
+// becomes the default by itself. The window is also kept from being minimized
+// away (see platform/qt/KeepFromMinimizing.h); a dialog comes back with the
+// background. Every window made by CreateForm gets both.
+void UseWindowsKeysAndKeepFromMinimizing(QWidget* window);
 
 }  // namespace setupui

@@ -4,6 +4,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 #include "setup/install/CopyingFilesUnit.h"
 #include "setup/install/SetupCompleteUnit.h"
@@ -111,6 +112,42 @@ TEST_F(BaseTest, WelcomeRefusesToCloseAndItsModalLoopStays) {
                                                         }}));
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(terminations, 1);
+}
+
+TEST_F(BaseTest, PagesAskForNoBorderIconsAndComeBackFromMinimizingWithTheBackground) {
+    CreateForms(9);
+    frmBackground->show();
+    auto comesBack = [](QWidget* window) {
+        SCOPED_TRACE(window->objectName().toStdString());
+        EXPECT_FALSE(window->windowFlags() &
+                     (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+        ASSERT_TRUE(window->windowHandle());
+        EXPECT_EQ(window->windowHandle()->transientParent(), frmBackground->windowHandle());
+        // Minimized anyway, as openbox minimizes a dialog with the window it
+        // belongs to.
+        frmBackground->setWindowState(Qt::WindowMinimized);
+        window->setWindowState(Qt::WindowMinimized);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(window->isMinimized());
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_FALSE(frmBackground->isMinimized());
+    };
+    EXPECT_TRUE(RunModal([] { frmMain->ShowModal(); },
+                         {[&] {
+                              comesBack(frmMain);
+                              frmMain->btnCancel->click();
+                          },
+                          [&] {
+                              comesBack(frmExit);
+                              frmExit->btnResume->click();
+                          },
+                          [&] {
+                              // The background alone.
+                              frmBackground->setWindowState(Qt::WindowMinimized);
+                              QCoreApplication::processEvents();
+                              EXPECT_FALSE(frmBackground->isMinimized());
+                              ApplicationTerminate();
+                          }}));
 }
 
 TEST_F(BaseTest, EscOpensTheExitConfirmationAndResumeReturnsToThePage) {

@@ -1,7 +1,9 @@
 // The page sequence of both kinds of edition, walked forward and back, with
 // Cancel, Resume and Exit Setup on every page.
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -10,6 +12,7 @@
 
 #include "platform/Prefix.h"
 #include "setup/install/CopyingFilesUnit.h"
+#include "setup/wizard/ChooseDirUnit.h"
 #include "setup/wizard/CustomSetupUnit.h"
 #include "setup/wizard/DestinationUnit.h"
 #include "setup/wizard/ExitUnit.h"
@@ -127,6 +130,107 @@ TEST_F(FlowTest, EscOnEveryPageOpensTheConfirmationAndResumeKeepsThePage) {
     EXPECT_FALSE(std::filesystem::exists(platform::PrefixDir() + "/drive_c/Program Files"));
     platform::TRegistry reg(platform::RootKey::LocalMachine, platform::RegAccess::Read);
     EXPECT_FALSE(reg.KeyExists("SOFTWARE\\CrossWord Zemble"));
+}
+
+// Presses Enter in a control and returns the name of the window that this opened
+// over the control's window (closed again at once), or "".
+std::string EnterIn(QWidget* control) {
+    QWidget* window = control->window();
+    std::string opened;
+    QTimer::singleShot(0, [&opened, window] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal == window) return;
+        opened = modal->objectName().toStdString();
+        if (modal == frmExit)
+            frmExit->btnResume->click();
+        else
+            modal->close();
+    });
+    control->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(control, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    return opened;
+}
+
+// Enter in every control of the window that takes the keyboard but is no push
+// button: nothing opens and the window stays.
+void EnterDoesNothingInTheControlsOf(QWidget* window) {
+    int controls = 0;
+    for (QWidget* control : window->findChildren<QWidget*>()) {
+        if (control->window() != window || !control->isVisible() || !control->isEnabled() ||
+            !(control->focusPolicy() & Qt::TabFocus) || qobject_cast<QPushButton*>(control))
+            continue;
+        ++controls;
+        SCOPED_TRACE(window->objectName().toStdString() + " " + control->metaObject()->className() +
+                     " " + control->objectName().toStdString());
+        EXPECT_EQ(EnterIn(control), "");
+        EXPECT_EQ(QApplication::activeModalWidget(), window);
+        EXPECT_TRUE(window->isVisible());
+    }
+    EXPECT_GT(controls, 0) << window->objectName().toStdString();
+}
+
+// Enter on the focused button presses it.
+Step EnterOn(QPushButton* button) {
+    return [button] {
+        button->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(button, Qt::Key_Return);
+    };
+}
+
+TEST_F(FlowTest, EnterPressesOnlyTheFocusedButtonNeverCancel) {
+    CreateForms(9);
+    SetSystem(true);
+    EXPECT_TRUE(RunModal([] { frmMain->ShowModal(); },
+                         {EnterOn(frmMain->btnNext), EnterOn(frmDestination->btnBrowse),
+                          [] {
+                              QTest::keyClicks(frmChooseDir->edXWordFolder, QStringLiteral("X"));
+                              EnterDoesNothingInTheControlsOf(frmChooseDir);
+                              // The drive and folder the user chose are still there.
+                              EXPECT_EQ(setup::SetupState.TargetFolder, "Crossword ZembleX");
+                              EnterOn(frmChooseDir->btnOK)();
+                          },
+                          [] {
+                              EXPECT_EQ(VisibleWindows(), "frmDestination");
+                              EXPECT_EQ(setup::SetupState.TargetFolder, "Crossword ZembleX");
+                              EnterOn(frmDestination->btnNext)();
+                          },
+                          [] {
+                              EnterDoesNothingInTheControlsOf(frmFolder);
+                              EnterOn(frmFolder->btnNext)();
+                          },
+                          [] {
+                              EnterDoesNothingInTheControlsOf(frmStartCopying);
+                              // The confirmation: Enter on Resume goes back to the page.
+                              EnterOn(frmStartCopying->btnCancel)();
+                          },
+                          [] {
+                              EXPECT_EQ(VisibleWindows(), "frmExit,frmStartCopying");
+                              EXPECT_EQ(frmExit->focusWidget(), frmExit->btnResume);
+                              EnterOn(frmExit->btnResume)();
+                          },
+                          End("frmStartCopying")}));
+    EXPECT_EQ(terminations, 1);
+
+    FreeAllForms();
+    SetTerminateHandler([this] { ++terminations; });
+    CreateForms(7);
+    SetSystem(true);
+    setup::SetupState.TargetDrive = 'C';
+    EXPECT_TRUE(RunModal([] { frmMain->ShowModal(); },
+                         {EnterOn(frmMain->btnNext),
+                          [] {
+                              EnterDoesNothingInTheControlsOf(frmSetupType);
+                              EXPECT_EQ(frmSetupType->rgSetupType->ItemIndex(), 0);
+                              frmSetupType->rgSetupType->Button(1)->click();  // Custom
+                              EnterOn(frmSetupType->btnNext)();
+                          },
+                          [] {
+                              EnterDoesNothingInTheControlsOf(frmCustomSetup);
+                              EXPECT_TRUE(frmCustomSetup->cbSolver->isChecked());
+                              EnterOn(frmCustomSetup->btnNext)();
+                          },
+                          End("frmFolder")}));
 }
 
 TEST_F(FlowTest, ResumeAndExitSetupOnTheDestinationPageOfAnotherEdition) {

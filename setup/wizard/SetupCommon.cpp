@@ -120,7 +120,37 @@ MessageText CopyErrorMessage(int language, std::string_view source, std::string_
     }
 }
 
+MessageText UnusableFolderNameMessage(int language, std::string_view nameIn) {
+    const std::string name(nameIn);
+    switch (language) {
+        case 6:
+            return {"Deriz iz Iviza ",
+                    "Mappen \"" + name +
+                        "\" kan ikke vælges, fordi navnet indeholder tegn, som installationen "
+                        "ikke kan bruge. Vælg eller opret en anden mappe."};
+        case 7:
+            return {"VUDIDIDODOZARIV",
+                    "Der Ordner \"" + name +
+                        "\" kann nicht gewählt werden, da sein Name Zeichen enthält, die die "
+                        "Installation nicht verwenden kann. Wählen oder erstellen Sie bitte einen "
+                        "anderen Ordner."};
+        case 10:
+            return {"Crucigramas",
+                    "No se puede elegir la carpeta \"" + name +
+                        "\", porque su nombre contiene caracteres que la instalación no puede "
+                        "usar. Elija o cree otra carpeta."};
+        default:
+            return {"CROSSWORD", "The folder \"" + name +
+                                     "\" cannot be chosen: its name holds characters that "
+                                     "Setup cannot use. Please choose or create another folder."};
+    }
+}
+
 void ShowNoProgramChosen() { ShowOk(NoProgramChosenMessage(SetupState.SetupLanguage)); }
+
+void ShowUnusableFolderName(std::string_view name) {
+    ShowOk(UnusableFolderNameMessage(SetupState.SetupLanguage, name));
+}
 
 void ShowNotEnoughSpace() { ShowOk(NotEnoughSpaceMessage(SetupState.SetupLanguage)); }
 

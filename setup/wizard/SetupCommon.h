@@ -24,8 +24,13 @@ MessageText NotEnoughSpaceMessage(int language);
 // The paths are Windows-1252, as the installation run holds them.
 MessageText CopyErrorMessage(int language, std::string_view source, std::string_view target);
 
+// A folder whose name cannot be chosen (setup::UsableFolderName); name is UTF-8,
+// as on disk.
+MessageText UnusableFolderNameMessage(int language, std::string_view name);
+
 void ShowNoProgramChosen();
 void ShowNotEnoughSpace();
+void ShowUnusableFolderName(std::string_view name);
 // Shows the message and stops nothing: the caller decides what follows.
 void ShowCopyError(std::string_view source, std::string_view target);
 

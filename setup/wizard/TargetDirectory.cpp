@@ -11,12 +11,17 @@ namespace setup {
 namespace {
 
 // A string value of a key, empty when the key or value is missing, fallback
-// when reading fails.
+// when reading fails: the value has another type, or the store cannot be read
+// (which the accessor's OpenKey and ValueExists would take for "missing").
 std::string ReadFolderValue(platform::RootKey root, const char* key, const char* name,
                             const char* fallback) {
     try {
         platform::TRegistry reg(root, platform::RegAccess::Read);
-        if (!reg.OpenKey(key, false) || !reg.ValueExists(name)) return std::string();
+        if (!reg.OpenKey(key, false)) {
+            reg.ListKeyNames();  // throws when the store cannot be read
+            return std::string();
+        }
+        if (!reg.GetValue(name)) return std::string();
         return reg.ReadString(name);
     } catch (const std::exception&) {
         return fallback;
@@ -63,12 +68,15 @@ std::string DefaultProgramFolder(int language) {
     }
 }
 
-void SetTargetDirectory(std::string_view base, std::string_view folder) {
+void SetTargetDirectory(std::string_view baseIn, std::string_view folder) {
+    // An empty base is the current folder, where the directory list starts too:
+    // the installation directory is never a relative path, which would land in
+    // whatever folder the installation run happens to work in.
+    const std::string current = platform::GetCurrentDirectory();
+    const std::string_view base = baseIn.empty() ? std::string_view(current) : baseIn;
     const std::string drive = platform::ExtractFileDrive(base);
     SetupState.TargetDrive = drive.empty() ? 'c' : drive[0];
-    std::string baseDir = base.empty()
-                              ? std::string()
-                              : platform::ExpandFullPath(base, platform::GetCurrentDirectory());
+    std::string baseDir = platform::ExpandFullPath(base, current);
     std::string name(folder);
     if (!name.empty() && name.front() == '\\') name.erase(0, 1);
     if (!name.empty() && name.back() == '\\') name.pop_back();

@@ -21,8 +21,9 @@ std::string DefaultTargetFolder(int language);
 std::string DefaultProgramFolder(int language);
 
 // Sets TargetDrive (the drive's first character; 'c' without a drive; '\' for a
-// network path), TargetBaseDir (base made absolute, ending in a backslash unless
-// empty) and TargetFolder (folder without one leading and one trailing backslash).
+// network path), TargetBaseDir (base made absolute, ending in a backslash; an
+// empty base is the current folder) and TargetFolder (folder without one leading
+// and one trailing backslash).
 void SetTargetDirectory(std::string_view base, std::string_view folder);
 
 // TargetBaseDir + TargetFolder for display: whole when it fits in limit, else the

@@ -34,7 +34,7 @@ TEST_F(TargetDirectoryTest, SetTargetDirectoryExamples) {
              Case{"d:\\a\\..\\b", "x\\\\", 'd', "d:\\b\\", "x\\"},  // one backslash each
              Case{"E:\\", "", 'E', "E:\\", ""},
              Case{"\\\\server\\share\\apps", "Cw", '\\', "\\\\server\\share\\apps\\", "Cw"},
-             Case{"", "Cw", 'c', "", "Cw"},
+             Case{"Q:\\Program Files", "Cw", 'Q', "Q:\\Program Files\\", "Cw"},  // no such drive
          }) {
         SCOPED_TRACE(c.base);
         SetTargetDirectory(c.base, c.folder);
@@ -52,6 +52,17 @@ TEST_F(TargetDirectoryTest, ARelativeBaseIsResolvedAgainstTheCurrentDirectory) {
     std::filesystem::current_path(old);
     EXPECT_EQ(SetupState.TargetDrive, 'c');  // the base names no drive
     EXPECT_EQ(SetupState.TargetBaseDir, "C:\\work\\sub\\dir\\");
+}
+
+TEST_F(TargetDirectoryTest, AnEmptyBaseIsTheCurrentFolderNeverARelativePath) {
+    const std::filesystem::path old = std::filesystem::current_path();
+    std::filesystem::create_directories(platform::PrefixDir() + "/drive_c/medium");
+    std::filesystem::current_path(platform::PrefixDir() + "/drive_c/medium");
+    SetTargetDirectory("", "Crossword Zemble");
+    std::filesystem::current_path(old);
+    EXPECT_EQ(SetupState.TargetDrive, 'C');
+    EXPECT_EQ(SetupState.TargetBaseDir, "C:\\medium\\");
+    EXPECT_EQ(SetupState.TargetFolder, "Crossword Zemble");
 }
 
 TEST_F(TargetDirectoryTest, ShortenedPathKeepsDriveFirstLevelAndFolder) {
@@ -93,6 +104,15 @@ TEST_F(TargetDirectoryTest, RegistryFoldersWithTheirDefaults) {
         cu.OpenKey("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders", true));
     cu.WriteInteger("Programs", 1);
     EXPECT_EQ(GetStartMenuProgramsDir(), "C:\\Windows\\Start Menu\\Programs");
+    // A store that cannot be read is a read error, not a missing value.
+    lm.WriteString("ProgramFilesDir", "D:\\Apps");
+    platform::RegistryFaults faults;
+    faults.corrupt = true;
+    platform::SetRegistryFaults(&faults);
+    EXPECT_EQ(GetProgramFilesDir(), "C:\\Program Files");
+    EXPECT_EQ(GetStartMenuProgramsDir(), "C:\\Windows\\Start Menu\\Programs");
+    platform::SetRegistryFaults(nullptr);
+    EXPECT_EQ(GetProgramFilesDir(), "D:\\Apps");
 }
 
 }  // namespace

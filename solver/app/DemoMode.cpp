@@ -1,6 +1,8 @@
 #include "solver/app/DemoMode.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -23,8 +25,45 @@ bool gInStep = false;
 std::mt19937 gRandom;
 
 constexpr unsigned kPauseMs = 2000;
-// The pause lets the window paint this often.
+// The pause looks at the event queue this often.
 constexpr unsigned kPaintSliceMs = 20;
+
+// Notices the first input of the user that wants an answer: a key, a click, the
+// wheel. Moving the mouse alone is no such input.
+class InputWatch : public QObject {
+  public:
+    InputWatch() { QCoreApplication::instance()->installEventFilter(this); }
+    ~InputWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
+    bool Seen() const { return FSeen; }
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::KeyPress:
+            case QEvent::ShortcutOverride:
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::Wheel:
+            case QEvent::ContextMenu:
+            case QEvent::TouchBegin:
+            case QEvent::TabletPress:
+                FSeen = true;
+                break;
+            default:
+                break;
+        }
+        return false;
+    }
+
+  private:
+    bool FSeen = false;
+};
+
+// A modal window (print, font, about, quick start, a message) or an open menu
+// belongs to the user: the demonstration waits until it is closed.
+bool UserWindowOpen() {
+    return QApplication::activeModalWidget() != nullptr ||
+           QApplication::activePopupWidget() != nullptr;
+}
 
 }  // namespace
 
@@ -47,9 +86,13 @@ void SeedDemoRandom(unsigned seed) { gRandom.seed(seed); }
 void DemoPause(unsigned milliseconds) {
     platform::Clock& clock = platform::CurrentClock();
     const uint64_t end = clock.TickCount() + milliseconds;
+    // The user takes over at once: input is handled as it arrives, never held back
+    // (input held back is fetched only when the next event of the display comes,
+    // which may be many seconds later), and the first key or click ends the pause.
+    const InputWatch input;
     for (uint64_t now = clock.TickCount(); now < end; now = clock.TickCount()) {
-        // Paint and timer events only: what the user types waits for the pause's end.
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (input.Seen()) break;
         clock.Sleep(static_cast<uint32_t>(std::min<uint64_t>(kPaintSliceMs, end - now)));
     }
 }
@@ -57,7 +100,7 @@ void DemoPause(unsigned milliseconds) {
 void DemoStep(TfrmMain& form) {
     // The pause and a running search let timer events through; a step never starts
     // inside another step or inside a search (whose line it would overwrite).
-    if (!gDemoMode || !gDemoIdle || gInStep || form.SearchRunning()) return;
+    if (!gDemoMode || !gDemoIdle || gInStep || form.SearchRunning() || UserWindowOpen()) return;
     gInStep = true;
     gDemoIdle = false;
 

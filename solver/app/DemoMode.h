@@ -5,8 +5,9 @@
 //
 // Idle means the event loop ran out of events and was about to wait: the event
 // dispatcher's aboutToBlock stands for the idle handler. The pause goes through
-// the platform clock, so tests advance it; the window keeps painting during it
-// while user input waits in the queue until the pause ends.
+// the platform clock, so tests advance it; the window keeps painting during it,
+// and the first key or click of the user ends it and is handled at once. No step
+// starts while a modal window or a menu is open.
 #pragma once
 
 #include <string>
@@ -31,7 +32,8 @@ void DemoIdleHandler();
 // One demonstration step (from the window's 500-ms timer); nothing unless the
 // mode is on and the program was idle.
 void DemoStep(TfrmMain& form);
-// Waits milliseconds by the platform clock, letting the window paint.
+// Waits milliseconds by the platform clock, letting the window paint, until the
+// user presses a key or clicks.
 void DemoPause(unsigned milliseconds);
 // Makes the mask sequence repeatable (tests).
 void SeedDemoRandom(unsigned seed);

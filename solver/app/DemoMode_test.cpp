@@ -3,10 +3,14 @@
 #include "solver/app/DemoMode.h"
 
 #include <gtest/gtest.h>
+#include <qpa/qwindowsysteminterface.h>
 
+#include <QDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
@@ -17,8 +21,11 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Process.h"
 #include "solver/app/AnsiText.h"
 #include "solver/app/MainWindowTestSupport.h"
+#include "solver/app/SplashUnit.h"
+#include "solver/app/WelcomeUnit.h"
 #include "tools/mkdict/Mkdict.h"
 
 namespace {
@@ -191,6 +198,152 @@ TEST_F(Demo, NoStepStartsWhileASearchRuns) {
     EXPECT_EQ(w.PageControl1->tabText(0), QStringLiteral("CAT"));
     EXPECT_TRUE(DemoIdle()) << "the step is only put off";
     platform::SetClock(&clock);
+}
+
+// A clock that runs something once, at the first wait of the next demonstration
+// pause (after the search's own 200 ms).
+class PauseClock : public platform::ManualClock {
+  public:
+    void DuringNextPause(std::function<void()> hook) {
+        FAfter = TotalSlept() + 200;
+        FHook = std::move(hook);
+    }
+    void Sleep(uint32_t ms) override {
+        ManualClock::Sleep(ms);
+        if (TotalSlept() > FAfter)
+            if (auto hook = std::exchange(FHook, nullptr)) hook();
+    }
+
+  private:
+    uint64_t FAfter = 0;
+    std::function<void()> FHook;
+};
+
+TEST_F(Demo, AKeyOrAClickDuringThePauseIsHandledAtOnceAndEndsThePause) {
+    PauseClock pauseClock;
+    platform::SetClock(&pauseClock);
+    for (auto [key, value] : {std::pair{".chm", "chm.file"},
+                              std::pair{"chm.file\\shell\\open\\command", "viewer \"%1\""}}) {
+        platform::TRegistry reg(platform::RootKey::ClassesRoot);
+        ASSERT_TRUE(reg.OpenKey(key, true));
+        reg.WriteString("", value);
+    }
+    int helpStarts = 0;
+    platform::SetProcessStarter(
+        [&helpStarts](const std::vector<std::string>&, platform::ShowWindow) {
+            ++helpStarts;
+            return platform::kWinExecOk;
+        });
+    SetDemoMode(true);
+    TfrmMain& w = Open();
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QWindow* window = w.windowHandle();
+
+    // Input comes as the display delivers it: queued, for the event loop to fetch.
+    struct Case {
+        const char* what;
+        std::function<void()> queue;
+        std::function<int()> answers;
+    };
+    const Case cases[] = {
+        {"F1",
+         [window] {
+             QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+                 window, QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+             QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+                 window, QEvent::KeyRelease, Qt::Key_F1, Qt::NoModifier);
+         },
+         [&helpStarts] { return helpStarts; }},
+        {"a click on the printer",
+         [window, &w] {
+             const QPoint at = w.sbPrint->mapTo(&w, w.sbPrint->rect().center());
+             const QPoint global = w.mapToGlobal(at);
+             for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+                 QWindowSystemInterface::handleMouseEvent<
+                     QWindowSystemInterface::AsynchronousDelivery>(
+                     window, QPointF(at), QPointF(global),
+                     type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                     Qt::LeftButton, type);
+         },
+         [this] { return appDialogs.printDialogs; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int before = c.answers();
+        const uint64_t slept = pauseClock.TotalSlept();
+        pauseClock.DuringNextPause(c.queue);
+        IdleTick(w);
+        EXPECT_EQ(c.answers(), before + 1) << "answered by the time the step returns";
+        EXPECT_LT(pauseClock.TotalSlept() - slept, 2200u) << "the pause ended early";
+        EXPECT_GT(pauseClock.TotalSlept() - slept, 200u);
+    }
+    platform::SetProcessStarter(nullptr);
+    platform::SetClock(&clock);
+}
+
+TEST_F(Demo, NoStepWhileAModalWindowOrAMenuIsOpen) {
+    SetDemoMode(true);
+    TfrmMain& w = Open();
+    w.show();
+    TfrmWelcome welcome(&w, &w);
+    // What the step would change: the time slept and the input line it types into.
+    auto stepped = [&](uint64_t slept, const QString& line) {
+        return clock.TotalSlept() != slept ||
+               w.FindTabControls(w.ActiveSheet()).Edit->text() != line;
+    };
+    // A tick of the timer while the window opened by open is on show.
+    auto tickWhileOpen = [&](const std::function<void()>& open,
+                             const std::function<void()>& close) {
+        bool steppedInside = true;
+        QTimer::singleShot(0, [&] {
+            const uint64_t slept = clock.TotalSlept();
+            const QString line = w.FindTabControls(w.ActiveSheet()).Edit->text();
+            IdleTick(w);
+            steppedInside = stepped(slept, line);
+            close();
+        });
+        open();
+        return steppedInside;
+    };
+    // The dialogs of the interface are scripted; a real modal window stands in.
+    auto modalStandIn = [&] {
+        QDialog dialog(&w);
+        dialog.setModal(true);
+        QTimer::singleShot(0, &dialog, [&] {
+            const uint64_t slept = clock.TotalSlept();
+            const QString line = w.FindTabControls(w.ActiveSheet()).Edit->text();
+            IdleTick(w);
+            EXPECT_FALSE(stepped(slept, line));
+            dialog.reject();
+        });
+        dialog.exec();
+    };
+    appDialogs.whileOpen = modalStandIn;
+    w.sbPrintClick();
+    w.Font1Click();
+    EXPECT_EQ(appDialogs.printDialogs, 1);
+    EXPECT_EQ(appDialogs.fontDialogs, 1);
+    EXPECT_FALSE(tickWhileOpen([&] { w.About1Click(); },
+                               [] {
+                                   ASSERT_TRUE(frmSplash);
+                                   frmSplash->close();
+                               }))
+        << "about";
+    EXPECT_FALSE(tickWhileOpen([&] { welcome.exec(); }, [&] { welcome.close(); })) << "quick start";
+    w.File1->popup(w.mapToGlobal(QPoint(10, 10)));
+    {
+        const uint64_t slept = clock.TotalSlept();
+        const QString line = w.FindTabControls(w.ActiveSheet()).Edit->text();
+        IdleTick(w);
+        EXPECT_FALSE(stepped(slept, line)) << "menu";
+    }
+    w.File1->close();
+    // Once they are closed, the next idle tick steps again.
+    const uint64_t slept = clock.TotalSlept();
+    IdleTick(w);
+    EXPECT_EQ(clock.TotalSlept() - slept, 2200u);
 }
 
 TEST_F(Demo, TheFirstMarkedWordsSynonymsShowOnlyWithTheSynonymsOn) {

@@ -117,6 +117,10 @@ int VirtualKeyOf(const QKeyEvent* event) {
 bool TfrmMain::FormKeyDown(int key) {
     LastKeyDown = key;
     if (key == VkReturn) {
+        if (AnagramMode) {
+            RunAnagramSearch(true);
+            return true;
+        }
         const TabControls c = FindTabControls(ActiveSheet());
         engine::LetterSets sets{};
         std::string mask;
@@ -152,8 +156,10 @@ unsigned char TfrmMain::EditKeyPress(unsigned char character) const {
 
 bool TfrmMain::HandleKeyEvent(QObject* watched, QKeyEvent* event) {
     // A key the control ignored travels on to its parents; it was routed already.
+    // The next key may arrive in the same place in memory: the same key typed twice
+    // ("REED") goes to the same control, not to a parent, and is routed again.
     if (event == FLastKeyEvent && FLastKeyType == event->type() && FLastKeyCode == event->key() &&
-        FLastKeyReceiver && watched->isWidgetType() &&
+        FLastKeyReceiver && watched != FLastKeyReceiver && watched->isWidgetType() &&
         static_cast<QWidget*>(watched)->isAncestorOf(
             qobject_cast<QWidget*>(FLastKeyReceiver.data())))
         return false;
@@ -183,7 +189,10 @@ bool TfrmMain::HandleKeyEvent(QObject* watched, QKeyEvent* event) {
     auto* edit = qobject_cast<QLineEdit*>(watched);
     const bool isInputLine =
         edit && std::find(FInputLines.begin(), FInputLines.end(), edit) != FInputLines.end();
-    if (!isInputLine) {
+    const AnagramControls anagram = FindAnagramControls(ActiveSheet());
+    const bool isAnagramLine =
+        AnagramMode && edit && (isInputLine || edit == anagram.Known || edit == anagram.Lengths);
+    if (!isInputLine && !isAnagramLine) {
         // In advanced mode the letter row took the characters; nothing else here
         // wants them.
         if (AdvancedMode) return true;
@@ -204,7 +213,9 @@ bool TfrmMain::HandleKeyEvent(QObject* watched, QKeyEvent* event) {
     bool changed = false;
     for (size_t i = 0; i < characters.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(characters[i]);
-        const unsigned char result = representable[i] ? EditKeyPress(c) : 0;
+        const unsigned char result = !representable[i] ? 0
+                                     : isAnagramLine   ? AnagramKeyPress(edit, c)
+                                                       : EditKeyPress(c);
         if (result != c || !representable[i]) changed = true;
         if (result) accepted.push_back(static_cast<char>(result));
     }

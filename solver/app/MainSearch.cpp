@@ -75,8 +75,10 @@ bool SearchRunFilter::eventFilter(QObject* watched, QEvent* event) {
 // scan itself.
 class TfrmMain::MemoSink : public engine::SearchSink {
   public:
-    MemoSink(TfrmMain& form, QPlainTextEdit* memo) : FForm(form), FMemo(memo) {
+    MemoSink(TfrmMain& form, QPlainTextEdit* memo, RunDisplay display)
+        : FForm(form), FMemo(memo), FEveryStep(display == RunDisplay::EveryStep) {
         FPollClock.start();
+        FRunClock.start();
     }
 
     void ClearLines() override {
@@ -84,7 +86,7 @@ class TfrmMain::MemoSink : public engine::SearchSink {
         FDirty = false;
         if (FMemo) {
             FMemo->clear();
-            FMemo->repaint();
+            if (FEveryStep) FMemo->repaint();
         }
     }
     void AddLine(const std::string& line) override {
@@ -102,6 +104,7 @@ class TfrmMain::MemoSink : public engine::SearchSink {
         FDirty = true;
     }
     void SetProgress(int position) override {
+        if (!FEveryStep && FRunClock.elapsed() < kPollIntervalMs) return;
         if (FForm.ProgressBar1->value() != position) FForm.ProgressBar1->setValue(position);
     }
     bool AbortRequested() override {
@@ -110,6 +113,12 @@ class TfrmMain::MemoSink : public engine::SearchSink {
         if (++FCalls < 2048) return false;
         FCalls = 0;
         if (FPollClock.elapsed() < kPollIntervalMs) return false;
+        if (!FEveryStep && !FHintShown) {
+            // The run lasts: the user learns how to stop it.
+            FForm.mmo2EscText->setPlainText(
+                AnsiToQString(engine::EscapeHint(shared::GetMainLanguage())));
+            FHintShown = true;
+        }
         Flush();
         QCoreApplication::processEvents(QEventLoop::AllEvents, kPollIntervalMs / 2);
         FPollClock.restart();
@@ -136,10 +145,13 @@ class TfrmMain::MemoSink : public engine::SearchSink {
   private:
     TfrmMain& FForm;
     QPlainTextEdit* FMemo;
+    bool FEveryStep;
+    bool FHintShown = false;
     std::vector<std::string> FLines;
     bool FDirty = false;
     int FCalls = 0;
     QElapsedTimer FPollClock;
+    QElapsedTimer FRunClock;
 };
 
 void TfrmMain::TopButtonClick() { TopButtonClickFrom(sender()); }
@@ -149,6 +161,10 @@ void TfrmMain::TopButtonClickFrom(QObject* sender) {
     if (!button) return;
     FSynonymPager->ForgetGroup();
     RenderSynonyms(false);
+    if (AnagramMode) {
+        RunAnagramSearch(true);
+        return;
+    }
     QWidget* panel = button->parentWidget();
     if (!panel) return;
     QLineEdit* edit = panel->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
@@ -167,11 +183,8 @@ void TfrmMain::RunSearch(bool beep, const std::string& mask, const engine::Lette
     if (FSearching) return;
     FSearching = true;
     FAbortSearch = false;
-    platform::Dialogs& dialogs = platform::CurrentDialogs();
-    const int language = shared::GetMainLanguage();
-
-    dialogs.SetScreenCursor(platform::CursorShape::Hourglass);
-    mmo2EscText->appendPlainText(AnsiToQString(engine::EscapeHint(language)));
+    platform::CurrentDialogs().SetScreenCursor(platform::CursorShape::Hourglass);
+    mmo2EscText->setPlainText(AnsiToQString(engine::EscapeHint(shared::GetMainLanguage())));
 
     const engine::PreparedSearch prepared = engine::PrepareSearch(mask, sets, AdvancedMode);
 
@@ -186,23 +199,10 @@ void TfrmMain::RunSearch(bool beep, const std::string& mask, const engine::Lette
     }
 
     setCursor(Qt::WaitCursor);
+    const int tab = OpenResultTab(AnsiToQString(prepared.mask));
+    FTabQuestions[static_cast<size_t>(tab)].reset();
 
-    engine::ResultTabs ring;
-    ring.TabsInUse = TabsInUse;
-    ring.CurrentTab = CurrentTab;
-    const engine::ResultTabs::Choice choice = ring.ChooseTab(PageControl1->tabText(0).isEmpty());
-    TabsInUse = ring.TabsInUse;
-    CurrentTab = ring.CurrentTab;
-    FChangingPage = true;
-    if (choice.opened) PageControl1->setTabVisible(choice.tab, true);
-    SetTabCaption(choice.tab, AnsiToQString(prepared.mask));
-    PageControl1->setCurrentIndex(choice.tab);
-    FChangingPage = false;
-
-    TabWordLinks[static_cast<size_t>(choice.tab)].Clear();
-
-    QWidget* sheet = TabSheets[static_cast<size_t>(choice.tab)];
-    const TabControls target = FindTabControls(sheet);
+    const TabControls target = FindTabControls(TabSheets[static_cast<size_t>(tab)]);
     TopPanelResize();
     if (target.Button) target.Button->update();
     if (target.Edit) {
@@ -215,7 +215,32 @@ void TfrmMain::RunSearch(bool beep, const std::string& mask, const engine::Lette
         target.Row->Repaint();
     }
 
-    QPlainTextEdit* memo = FindTabMemo(sheet);
+    RunInTab(beep, tab,
+             [&](const engine::SearchOptions& options, engine::WordLinkList& links,
+                 engine::SearchSink& sink) {
+                 return engine::ExecuteSearch(*FDictionary, prepared, options, links, sink);
+             });
+}
+
+int TfrmMain::OpenResultTab(const QString& caption) {
+    engine::ResultTabs ring;
+    ring.TabsInUse = TabsInUse;
+    ring.CurrentTab = CurrentTab;
+    const engine::ResultTabs::Choice choice = ring.ChooseTab(PageControl1->tabText(0).isEmpty());
+    TabsInUse = ring.TabsInUse;
+    CurrentTab = ring.CurrentTab;
+    FChangingPage = true;
+    if (choice.opened) PageControl1->setTabVisible(choice.tab, true);
+    SetTabCaption(choice.tab, caption);
+    PageControl1->setCurrentIndex(choice.tab);
+    FChangingPage = false;
+    TabWordLinks[static_cast<size_t>(choice.tab)].Clear();
+    return choice.tab;
+}
+
+engine::SearchOutcome TfrmMain::RunInTab(bool beep, int tab, const SearchExecutor& execute,
+                                         RunDisplay display) {
+    QPlainTextEdit* memo = FindTabMemo(TabSheets[static_cast<size_t>(tab)]);
     std::array<int, 256> advance{};
     {
         const QFontMetrics fm(FResultFont);
@@ -226,6 +251,7 @@ void TfrmMain::RunSearch(bool beep, const std::string& mask, const engine::Lette
         // align the columns after the padding.
         advance['\t'] = advance[' '];
     }
+    const int language = shared::GetMainLanguage();
     engine::SearchOptions options;
     options.wordLimit = WordLimit;
     options.synonymsOn = sbSynonyms->isChecked();
@@ -242,21 +268,24 @@ void TfrmMain::RunSearch(bool beep, const std::string& mask, const engine::Lette
                      QStringToAnsi(TextAborted)};
     options.internalErrorText = engine::InternalErrorText(language);
 
+    platform::Dialogs& dialogs = platform::CurrentDialogs();
+    engine::SearchOutcome outcome;
     std::string failure;
     {
-        MemoSink sink(*this, memo);
+        MemoSink sink(*this, memo, display);
         SearchRunFilter filter(FAbortSearch);
         try {
-            engine::ExecuteSearch(*FDictionary, prepared, options,
-                                  TabWordLinks[static_cast<size_t>(choice.tab)], sink);
+            outcome = execute(options, TabWordLinks[static_cast<size_t>(tab)], sink);
         } catch (const std::exception& error) {
             failure = error.what();
         }
         sink.Flush();
-        if (memo) memo->repaint();
-        ProgressBar1->repaint();
-
-        platform::Sleep(200);
+        if (display == RunDisplay::EveryStep) {
+            // Shown before the pause, which lets the eye catch the end of the run.
+            if (memo) memo->repaint();
+            ProgressBar1->repaint();
+            platform::Sleep(200);
+        }
         unsetCursor();
         mmo2EscText->clear();
         if (beep && !DemoModeOn()) dialogs.Beep();
@@ -266,4 +295,5 @@ void TfrmMain::RunSearch(bool beep, const std::string& mask, const engine::Lette
     }
     FSearching = false;
     if (!failure.empty()) ShowLoadError(failure);
+    return outcome;
 }

@@ -55,6 +55,7 @@ void TfrmMain::LoadSettings() {
 
     SimpleSearch1Click();
     if (s.AdvancedMode && !DemoModeOn()) AdvancedSearch1Click();
+    if (s.AnagramMode && !DemoModeOn()) AnagramSearch1Click();
 
     QuickStartEnabled = s.QuickStartEnabled;
     DictionaryNumber = s.DictionaryNumber;
@@ -65,6 +66,7 @@ void TfrmMain::SaveSettings() {
     s.DictLanguageTag = DictLanguageTag;
     s.WordLimit = WordLimit;
     s.AdvancedMode = AdvancedMode;
+    s.AnagramMode = AnagramMode;
     s.QuickStartEnabled = QuickStartEnabled;
     s.DictionaryNumber = DictionaryNumber;
     app::WriteSettings(s, FontDialog1->Font);
@@ -90,6 +92,8 @@ void TfrmMain::ShowLoadError(const std::string& text) {
 void TfrmMain::OpenDictionary(const std::string& wordBase, const std::string& synonymBase1,
                               const std::string& synonymBase2) {
     platform::Dialogs& dialogs = platform::CurrentDialogs();
+    // The anagram index belongs to the files about to close.
+    FAnagramIndex.reset();
     for (;;) {
         dialogs.SetScreenCursor(platform::CursorShape::Hourglass);
         engine::Dictionary::OpenResult result;
@@ -143,4 +147,11 @@ void TfrmMain::SelectDictionary(int number) {
     OpenDictionary(info.WordBase, info.SynonymBase1, info.SynonymBase2);
     LetterGridBuilt = false;
     for (const Item& i : items) i.item->setEnabled(app::WordFileAvailable(i.number));
+    if (AnagramMode) {
+        try {
+            AnagramIndex();
+        } catch (const std::exception&) {
+            // A dictionary that cannot be read tells so at the search.
+        }
+    }
 }

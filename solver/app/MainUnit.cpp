@@ -368,6 +368,8 @@ void TfrmMain::CreateMenu() {
     SimpleSearch1->setCheckable(true);
     SimpleSearch1->setChecked(true);
     AdvancedSearch1->setCheckable(true);
+    AnagramSearch1 = item(Search1, "AnagramSearch1", "&Anagram Search");
+    AnagramSearch1->setCheckable(true);
     Synonyms1 = submenu(Instilling1, nullptr, "Synonyms1", "Synonyms");
     On1 = item(Synonyms1, "On1", "On");
     Off1 = item(Synonyms1, "Off1", "Off");
@@ -401,6 +403,7 @@ void TfrmMain::CreateMenu() {
     connect(Font1, &QAction::triggered, this, &TfrmMain::Font1Click);
     connect(SimpleSearch1, &QAction::triggered, this, &TfrmMain::SimpleSearch1Click);
     connect(AdvancedSearch1, &QAction::triggered, this, &TfrmMain::AdvancedSearch1Click);
+    connect(AnagramSearch1, &QAction::triggered, this, &TfrmMain::AnagramSearch1Click);
     connect(On1, &QAction::triggered, this, &TfrmMain::On1Click);
     connect(Off1, &QAction::triggered, this, &TfrmMain::Off1Click);
     connect(HelpTopics1, &QAction::triggered, this, &TfrmMain::HelpTopics1Click);
@@ -437,6 +440,7 @@ void TfrmMain::FormCreate() {
     AdvancedMode = false;
 
     BuildResultPages();
+    SetAnagramTexts(shared::GetMainLanguage());
 
     TabsInUse = 1;
     CurrentTab = 0;
@@ -470,6 +474,7 @@ void TfrmMain::BuildResultPages() {
     const int topHeight = panLeft->height() / 8;
     const int inputWidth = centralWidget()->width() / 6;
     const int inputHeight = topHeight * 2 / 3;
+    FInputWidth = inputWidth;
     QFont inputFont = QApplication::font();
     inputFont.setPointSize(10);
     inputFont.setBold(true);
@@ -521,6 +526,7 @@ void TfrmMain::BuildResultPages() {
         button->setFocusPolicy(Qt::NoFocus);
         connect(button, &QPushButton::clicked, this, &TfrmMain::TopButtonClick);
 
+        BuildAnagramControls(top, edit);
         FTopPanels.push_back(top);
         FInputLines.push_back(edit);
     }
@@ -572,6 +578,10 @@ void TfrmMain::SetTabCaption(int index, const QString& caption) {
 void TfrmMain::TopPanelResize() {
     const TabControls c = FindTabControls(ActiveSheet());
     if (!c.TopPanel || !c.Edit || !c.Row || !c.Button) return;
+    if (AnagramMode) {
+        LayoutAnagramPanel(c);
+        return;
+    }
     const int panelWidth = c.TopPanel->width();
     const int panelHeight = c.TopPanel->height();
     if (AdvancedMode) {
@@ -666,8 +676,14 @@ void TfrmMain::PageControl1Change(int index) {
     FSynonymPager->ForgetGroup();
     RenderSynonyms(false);
     const TabControls c = FindTabControls(PageControl1->widget(index));
+    // A tab that holds an anagram search shows its question; its caption is no mask.
+    const bool anagrams = AnagramMode && index >= 0 && index < kPageCount &&
+                          FTabQuestions[static_cast<size_t>(index)];
     if (c.Edit && c.Row) {
-        c.Edit->setText(TabCaption(index));
+        if (anagrams)
+            ShowAnagramQuestion(index);
+        else
+            c.Edit->setText(TabCaption(index));
         c.Edit->setFocus();
         CellMask = c.Row->GetMask(CellSets);
     }
@@ -690,6 +706,9 @@ void TfrmMain::AdvancedSearch1Click() {
     }
     AdvancedSearch1->setChecked(true);
     SimpleSearch1->setChecked(false);
+    AnagramSearch1->setChecked(false);
+    AnagramMode = false;
+    ShowAnagramControls(false);
     AdvancedMode = true;
     for (QWidget* sheet : TabSheets)
         if (const TabControls c = FindTabControls(sheet); c.Row) c.Row->show();
@@ -700,6 +719,9 @@ void TfrmMain::AdvancedSearch1Click() {
 void TfrmMain::SimpleSearch1Click() {
     SimpleSearch1->setChecked(true);
     AdvancedSearch1->setChecked(false);
+    AnagramSearch1->setChecked(false);
+    AnagramMode = false;
+    ShowAnagramControls(false);
     AdvancedMode = false;
     for (QWidget* sheet : TabSheets)
         if (const TabControls c = FindTabControls(sheet); c.Row) c.Row->hide();
@@ -758,7 +780,7 @@ void TfrmMain::Normal1Click() { SelectDictionary(2); }
 
 void TfrmMain::Exit1Click() { close(); }
 
-void TfrmMain::About1Click() { ShowSplash(true, true); }
+void TfrmMain::About1Click() { ShowSplash(true, true, this); }
 
 void TfrmMain::FormActivate() {
     if (!FirstActivation) return;

@@ -6,7 +6,12 @@
 // The class is spread over files by concern: MainUnit.cpp (construction, layout,
 // the menu's handlers), MainTexts.cpp (texts by language), MainKeys.cpp (keyboard
 // routing), MainSearch.cpp (the search run), MainSynonyms.cpp (the synonyms panel),
-// MainSettings.cpp (preferences and dictionary loading), MainGlyphs.cpp (glyphs).
+// MainSettings.cpp (preferences and dictionary loading), MainGlyphs.cpp (glyphs),
+// MainAnagrams.cpp (the anagram search mode).
+//
+// Search modes: simple (the input line), advanced (the letter row) and anagram
+// search, in which each tab's top panel holds the letters in the input line, the
+// known letters, the word lengths and "use some letters" beside the Search button.
 //
 // Geometry follows fixed rules rather than Qt layouts (FormResize, TopPanelResize,
 // the splitter drag), so the window behaves the same whatever the style.
@@ -45,12 +50,15 @@
 #include "solver/app/DemoMode.h"
 #include "solver/app/Printing.h"
 #include "solver/app/Settings.h"
+#include "solver/engine/AnagramIndex.h"
 #include "solver/engine/Dictionary.h"
 #include "solver/engine/Mask.h"
+#include "solver/engine/SearchRun.h"
 #include "solver/engine/SynonymPages.h"
 #include "solver/engine/WordLinks.h"
 
 class QAction;
+class QCheckBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -201,6 +209,7 @@ class TfrmMain : public QMainWindow {
     QMenu* Search1 = nullptr;
     QAction* SimpleSearch1 = nullptr;
     QAction* AdvancedSearch1 = nullptr;
+    QAction* AnagramSearch1 = nullptr;
     QMenu* Synonyms1 = nullptr;
     QAction* On1 = nullptr;
     QAction* Off1 = nullptr;
@@ -220,6 +229,17 @@ class TfrmMain : public QMainWindow {
     // The first panel on the sheet and, on it, the input line, the letter row and
     // the button whose Tag is 0.
     TabControls FindTabControls(QWidget* sheet) const;
+    // The anagram controls on a sheet's top panel (built for every tab, shown in
+    // anagram search); any may be absent.
+    struct AnagramControls {
+        QLabel* LettersLabel = nullptr;
+        QLabel* KnownLabel = nullptr;
+        QLineEdit* Known = nullptr;
+        QLabel* LengthsLabel = nullptr;
+        QLineEdit* Lengths = nullptr;
+        QCheckBox* SomeLetters = nullptr;
+    };
+    AnagramControls FindAnagramControls(QWidget* sheet) const;
     // The results memo of a sheet, or null.
     QPlainTextEdit* FindTabMemo(QWidget* sheet) const;
     // The sheet of the active page.
@@ -227,6 +247,7 @@ class TfrmMain : public QMainWindow {
 
     // --- State ------------------------------------------------------------------
     bool AdvancedMode = false;
+    bool AnagramMode = false;
     int WordLimit = 20;
     int TabsInUse = 1;
     int CurrentTab = 0;
@@ -283,12 +304,20 @@ class TfrmMain : public QMainWindow {
     void FormKeyPress(unsigned char character);
     // The input lines' filter: the character to insert (upper-cased), or 0 to drop it.
     unsigned char EditKeyPress(unsigned char character) const;
+    // The same for the anagram controls: the letters (letters, '?', blank and hyphen,
+    // at most 30 letters), the known letters (letters, '?', blank) and the word
+    // lengths (digits and separators).
+    unsigned char AnagramKeyPress(const QLineEdit* edit, unsigned char character) const;
 
     void panSplitterMouseDown(Qt::MouseButton button);
     void panSplitterMouseMove(int x);
     void panSplitterMouseUp(Qt::MouseButton button);
 
     void RunSearch(bool beep, const std::string& mask, const engine::LetterSets& sets);
+    // An anagram search from the active tab's anagram controls, into the next tab.
+    void RunAnagramSearch(bool beep);
+    // The anagram index of the open dictionary, built at the first need.
+    const engine::AnagramIndex& AnagramIndex();
     void OpenDictionary(const std::string& wordBase, const std::string& synonymBase1,
                         const std::string& synonymBase2);
     void SelectDictionary(int number);
@@ -331,6 +360,7 @@ class TfrmMain : public QMainWindow {
     void Normal1Click();
     void AdvancedSearch1Click();
     void SimpleSearch1Click();
+    void AnagramSearch1Click();
     void LetInputScrollBoxDblClick(QObject* sender);
     void Exit1Click();
     void sbFirstClick();
@@ -370,6 +400,31 @@ class TfrmMain : public QMainWindow {
     void ShowLoadError(const std::string& text);
     void ShowPrintError();
     void StyleMemo(QPlainTextEdit* memo);
+    // The anagram mode's part of the window.
+    void BuildAnagramControls(QFrame* top, QLineEdit* edit);
+    void SetAnagramTexts(int language);
+    void ShowAnagramControls(bool show);
+    void LayoutAnagramPanel(const TabControls& c);
+    void ShowAnagramQuestion(int tab);
+    // The result tab of the next search (the ring of seven), with its caption and
+    // its word links emptied; returns its index.
+    int OpenResultTab(const QString& caption);
+    // The end of a run into tab: the columns measured in the result font, the
+    // search executed into the tab's memo with Escape watched, then the pause, the
+    // cursors, the beep and the progress bar back at rest.
+    //   EveryStep    the caller shows the escape hint, the emptied memo is painted,
+    //                the bar follows every report of progress, and the results are
+    //                painted before a pause of 200 ms (the mask search, as designed)
+    //   LastingOnly  the hint and the bar appear once the run has lasted a poll
+    //                interval, and the results are painted by the event loop right
+    //                after the run, without a pause: an anagram search is over in
+    //                well under a millisecond, and painting the bar full, or the
+    //                window twice, costs more than that
+    enum class RunDisplay { EveryStep, LastingOnly };
+    using SearchExecutor = std::function<engine::SearchOutcome(
+        const engine::SearchOptions&, engine::WordLinkList&, engine::SearchSink&)>;
+    engine::SearchOutcome RunInTab(bool beep, int tab, const SearchExecutor& execute,
+                                   RunDisplay display = RunDisplay::EveryStep);
     // The five page buttons from the pager; Memo1 from its lines when they changed
     // since the last render; with scrollToTop Memo1 shows its first line.
     void RenderSynonyms(bool scrollToTop);
@@ -388,6 +443,17 @@ class TfrmMain : public QMainWindow {
     bool FChangingPage = false;
     uint64_t FRenderedSynonymRevision = 0;
     std::vector<QPlainTextEdit*> FResultMemos;
+    std::vector<AnagramControls> FAnagramControls;  // by tab
+    // The anagram question of each tab that holds an anagram search; the tab shows
+    // it again when it is chosen, as another tab shows its mask.
+    struct AnagramQuestion {
+        QString Letters, Known, Lengths;
+        bool SomeLetters = false;
+    };
+    std::array<std::optional<AnagramQuestion>, kPageCount> FTabQuestions;
+    int FInputWidth = 0;  // the input lines' and Search buttons' width as built
+    std::unique_ptr<engine::AnagramIndex> FAnagramIndex;
+    QString FAnagramCount, FAnagramCountOne, FAnswerCount, FAnswerCountOne, FMoreShown;
     // Key events already routed, so that one passed on to a parent is not routed twice.
     const QEvent* FLastKeyEvent = nullptr;
     QPointer<QObject> FLastKeyReceiver;

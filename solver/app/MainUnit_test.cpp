@@ -446,6 +446,14 @@ TEST_F(Window, TheInputLineUpperCasesAndFiltersByTheAlphabet) {
     EXPECT_EQ(LastKeyDown, 46);
 }
 
+TEST_F(Window, TheSameKeyTwiceIsFilteredTwice) {
+    // Two key events in a row may share an address; the second is a key of its
+    // own, not the first passed on to a parent.
+    Open();
+    QTest::keyClicks(Edit(0), QStringLiteral("reed"));
+    EXPECT_EQ(Edit(0)->text(), QStringLiteral("REED"));
+}
+
 TEST_F(Window, KeysThatReachTheWindowItselfGoToTheInputLine) {
     // As before the window is first activated: no control has the focus yet.
     TfrmMain& w = Open();

@@ -21,11 +21,11 @@
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
+#include "platform/qt/QtTestApp.h"
 #include "platform/testsupport/TempPrefix.h"
 #include "shared/CommonUnit.h"
 #include "solver/app/MainUnit.h"
 #include "solver/app/QtDialogs.h"
-#include "platform/qt/QtTestApp.h"
 #include "solver/app/Unit2.h"
 
 // Readable failures: gtest would print a QString as a list of QChars.
@@ -84,9 +84,16 @@ class ScriptedDialogs : public platform::Dialogs {
 
 class ScriptedAppDialogs : public app::AppDialogs {
   public:
+    // Runs while a dialog is open, as the timer or the user may meanwhile.
+    std::function<void()> whileOpen;
+    int fontDialogs = 0;
+    int printDialogs = 0;
+
     std::optional<app::FontSpec> fontAnswer;  // nullopt: cancel
     app::FontSpec offered;
     bool ExecuteFontDialog(QWidget*, app::FontSpec& font) override {
+        ++fontDialogs;
+        if (whileOpen) whileOpen();
         offered = font;
         if (!fontAnswer) return false;
         font = *fontAnswer;
@@ -95,6 +102,8 @@ class ScriptedAppDialogs : public app::AppDialogs {
     // Set to answer the print dialog: the printout goes into this PDF file.
     std::optional<QString> printToPdf;
     bool ExecutePrintDialog(QWidget*, QPrinter& printer) override {
+        ++printDialogs;
+        if (whileOpen) whileOpen();
         if (!printToPdf) return false;
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(*printToPdf);

@@ -133,7 +133,10 @@ std::optional<app::PrintContent> TfrmMain::PrintContent() const {
     if (!memo) return std::nullopt;
     app::PrintContent content;
     const TabControls c = FindTabControls(sheet);
-    if (AdvancedMode) {
+    if (AnagramMode) {
+        // The question: the letters with their word lengths, as the tab names it.
+        content.Mask = TabCaption(PageControl1->currentIndex());
+    } else if (AdvancedMode) {
         if (c.Row) {
             engine::LetterSets sets{};
             content.Mask = AnsiToQString(c.Row->GetMask(sets));

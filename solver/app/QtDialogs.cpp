@@ -8,6 +8,7 @@
 #include <QPrinter>
 #include <QPushButton>
 
+#include "platform/qt/KeepFromMinimizing.h"
 #include "shared/CommonUnit.h"
 
 namespace app {
@@ -53,6 +54,7 @@ void SetAppDialogs(AppDialogs* dialogs) { gAppDialogs = dialogs; }
 
 bool QtDialogs::ExecuteFontDialog(QWidget* parent, FontSpec& font) {
     QFontDialog dialog(ToQFont(font), parent);
+    platform::KeepFromMinimizing(&dialog);
     // The platform's own font dialog cannot take the colour button below.
     dialog.setOption(QFontDialog::DontUseNativeDialog);
     int32_t color = font.Color;
@@ -81,6 +83,7 @@ bool QtDialogs::ExecuteFontDialog(QWidget* parent, FontSpec& font) {
 
 bool QtDialogs::ExecutePrintDialog(QWidget* parent, QPrinter& printer) {
     QPrintDialog dialog(&printer, parent);
+    platform::KeepFromMinimizing(&dialog);
     // The printout is always printed whole: page ranges and selections do not apply.
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);

@@ -171,8 +171,10 @@ StoredSettings ReadSettings() {
         s.WordLimit = StrToInt(*text).value_or(kDefaultWordLimit);
     if (!IsAllowedPageSize(s.WordLimit)) s.WordLimit = kDefaultWordLimit;
 
-    if (auto text = ReadSectionString("SearchType", "SearchId"))
+    if (auto text = ReadSectionString("SearchType", "SearchId")) {
         s.AdvancedMode = *text == "Advanced";
+        s.AnagramMode = *text == "Anagram";
+    }
 
     if (auto text = ReadSectionString("Quickstart", "ShowQuickStart"))
         s.QuickStartEnabled = *text != "No";
@@ -203,7 +205,9 @@ bool WriteSettings(const StoredSettings& settings, const FontSpec& font) {
         open("NumOfWords");
         reg.WriteString("NumOfWords", std::to_string(settings.WordLimit));
         open("SearchType");
-        reg.WriteString("SearchId", settings.AdvancedMode ? "Advanced" : "Simple");
+        reg.WriteString("SearchId", settings.AnagramMode    ? "Anagram"
+                                    : settings.AdvancedMode ? "Advanced"
+                                                            : "Simple");
         open("Quickstart");
         reg.WriteString("ShowQuickStart", settings.QuickStartEnabled ? "Yes" : "No");
         open("Dictionary");

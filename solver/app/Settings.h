@@ -4,7 +4,7 @@
 //   Font\Color, Name, Size, Style   strings: signed decimal colour (system colours are
 //                                   negative), face name, point size, style digits
 //   NumOfWords\NumOfWords           decimal page size (10, 20, 50, 100, 200, 400)
-//   SearchType\SearchId             "Advanced" or "Simple"
+//   SearchType\SearchId             "Advanced", "Simple" or "Anagram"
 //   Quickstart\ShowQuickStart       "Yes" or "No"
 //   Dictionary\DictionaryNo         integer 1..6
 //   Language\DictLanguage           dictionary-language code ("DK", "UK", ...)
@@ -66,6 +66,7 @@ struct StoredSettings {
     std::optional<FontSpec> Font = FontSpec{};
     int WordLimit = kDefaultWordLimit;  // always one of kPageSizes
     bool AdvancedMode = false;          // "SearchId" exactly "Advanced"
+    bool AnagramMode = false;           // "SearchId" exactly "Anagram"
     bool QuickStartEnabled = true;      // off only for "ShowQuickStart" exactly "No"
     int DictionaryNumber = 1;           // not range-checked here
 };

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/qt/KeepFromMinimizing.h"
 #include "shared/CommonUnit.h"
 
 QPointer<TfrmSplash> frmSplash;
@@ -76,6 +77,7 @@ TfrmSplash::TfrmSplash(QWidget* parent)
     setObjectName(QStringLiteral("frmSplash"));
     // Closing frees the window (OK, the close box, the end of a modal showing).
     setAttribute(Qt::WA_DeleteOnClose);
+    platform::KeepFromMinimizing(this);
     // The window's own texts are 11 pixels high like its title, which would
     // otherwise read smaller than the version and notice under it.
     {
@@ -163,8 +165,10 @@ void CentreOnScreen(QWidget& window) {
     }
 }
 
-void ShowSplash(bool withButton, bool modal) {
-    auto* splash = new TfrmSplash(nullptr);
+void ShowSplash(bool withButton, bool modal, QWidget* owner) {
+    // The about box belongs to the window it was opened from (its transient
+    // parent for the window manager); the start-up splash has no owner yet.
+    auto* splash = new TfrmSplash(owner);
     frmSplash = splash;
     splash->SetTexts(shared::GetMainLanguage());
     splash->FitToTexts(withButton);

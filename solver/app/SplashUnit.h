@@ -47,7 +47,8 @@ extern QPointer<TfrmSplash> frmSplash;
 
 // Creates a splash window, sets its texts and size and shows it: modal (waits
 // for OK or the close box, then CloseSplash) or painted at once and left open.
-void ShowSplash(bool withButton, bool modal);
+// owner: the window it belongs to, if any.
+void ShowSplash(bool withButton, bool modal, QWidget* owner = nullptr);
 // Frees the splash window once pending events are handled, if it still exists.
 void CloseSplash();
 

@@ -14,6 +14,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 #include <cmath>
 
 #include "platform/Process.h"
@@ -237,6 +238,28 @@ TEST_F(SplashAndWelcome, TheLessonInEachLanguageWithItsExampleInBold) {
         QStringLiteral("In the box above, write the letters of the word you are looking for."));
 }
 
+TEST_F(SplashAndWelcome, OnlyTheSpanishLessonScrollsAndEveryButtonHoldsItsCaption) {
+    for (int language : {9, 6, 7, 10}) {
+        SCOPED_TRACE(language);
+        UseLanguage(language);
+        TfrmWelcome welcome(nullptr);
+        welcome.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(welcome.RichEdit1->verticalScrollBar()->isVisible(), language == 10);
+        // A caption with room on both sides, the right edge where it was designed.
+        const std::pair<QPushButton*, int> rightEdges[] = {{welcome.btnHelp, 376 + 75},
+                                                           {welcome.btnCancel, 456 + 75}};
+        for (auto [button, right] : rightEdges) {
+            QString caption = button->text();
+            caption.remove(QLatin1Char('&'));
+            EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(caption) + 12)
+                << caption.toStdString();
+            EXPECT_EQ(button->x() + button->width(), right);
+        }
+        EXPECT_LT(welcome.btnHelp->x() + welcome.btnHelp->width(), welcome.btnCancel->x());
+    }
+}
+
 TEST_F(SplashAndWelcome, TheKeyboardScrollsTheSpanishLesson) {
     UseLanguage(10);
     TfrmWelcome welcome(nullptr);
@@ -267,6 +290,53 @@ TEST_F(SplashAndWelcome, TheQuickStartWindowOpensInTheMiddleOfTheScreen) {
     welcome.exec();
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_EQ(shownAt, area.center() - QPoint(534 / 2, 194 / 2));
+}
+
+TEST_F(SplashAndWelcome, TheSmallWindowsAreDialogsOfTheirWindowAndNeverStayMinimized) {
+    TfrmMain& w = OpenWithDictionary();
+    w.show();
+    // A dialog without minimize or maximize button, transient for the main window;
+    // minimized anyway (as openbox minimizes a dialog with its owner), it comes
+    // back at once, and the main window with it.
+    auto check = [&w](QWidget* dialog, QWidget* owner) {
+        EXPECT_EQ(dialog->windowType(), Qt::Dialog);
+        EXPECT_FALSE(dialog->windowFlags() &
+                     (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+        if (owner) {
+            ASSERT_TRUE(dialog->windowHandle());
+            EXPECT_EQ(dialog->windowHandle()->transientParent(), owner->windowHandle());
+            w.setWindowState(Qt::WindowMinimized);
+        }
+        dialog->setWindowState(Qt::WindowMinimized);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(dialog->isMinimized());
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_FALSE(w.isMinimized());
+    };
+    {
+        SCOPED_TRACE("about box");
+        WhenModalOpens([&](QWidget* modal) {
+            check(modal, &w);
+            modal->close();
+        });
+        w.About1Click();
+    }
+    {
+        SCOPED_TRACE("quick start");
+        TfrmWelcome welcome(&w, &w);
+        WhenModalOpens([&](QWidget* modal) {
+            check(modal, &w);
+            welcome.btnCancel->click();
+        });
+        welcome.exec();
+    }
+    {
+        SCOPED_TRACE("start-up splash");
+        ShowSplash(false, false);
+        ASSERT_TRUE(frmSplash);
+        check(frmSplash, nullptr);
+        CloseSplash();
+    }
 }
 
 TEST_F(SplashAndWelcome, EveryWayOutHonoursTheCheckBox) {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/qt/KeepFromMinimizing.h"
 #include "shared/CommonUnit.h"
 #include "solver/app/AnsiText.h"
 #include "solver/app/LetImg.h"
@@ -49,6 +50,7 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
     // System menu only: no minimise or maximise box.
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
+    platform::KeepFromMinimizing(this);
     setFixedSize(kClientWidth, kPanelTop + kPanelHeight + kEditGap + kEditHeight + kBottomMargin);
 
     Panel1 = new QFrame(this);

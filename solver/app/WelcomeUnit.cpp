@@ -6,8 +6,10 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <algorithm>
 #include <vector>
 
+#include "platform/qt/KeepFromMinimizing.h"
 #include "shared/CommonUnit.h"
 #include "solver/app/MainUnit.h"
 #include "solver/app/SplashUnit.h"
@@ -15,6 +17,11 @@
 TfrmWelcome* frmWelcome = nullptr;
 
 namespace {
+
+constexpr QRect kHelpPlace(376, 168, 75, 25);
+constexpr QRect kCancelPlace(456, 168, 75, 25);
+// Room beside a button's caption, on both sides together.
+constexpr int kCaptionRoom = 16;
 
 struct WelcomeTexts {
     const char* caption;
@@ -96,6 +103,7 @@ TfrmWelcome::TfrmWelcome(TfrmMain* main, QWidget* parent)
       FMain(main) {
     setObjectName(QStringLiteral("frmWelcome"));
     setModal(true);
+    platform::KeepFromMinimizing(this);
     setFixedSize(534, 194);
     QFont f = font();
     f.setPixelSize(13);
@@ -124,13 +132,13 @@ TfrmWelcome::TfrmWelcome(TfrmMain* main, QWidget* parent)
 
     btnHelp = new QPushButton(this);
     btnHelp->setObjectName(QStringLiteral("btnHelp"));
-    btnHelp->setGeometry(376, 168, 75, 25);
+    btnHelp->setGeometry(kHelpPlace);
     btnHelp->setAutoDefault(false);
     connect(btnHelp, &QPushButton::clicked, this, &TfrmWelcome::btnHelpClick);
 
     btnCancel = new QPushButton(this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    btnCancel->setGeometry(456, 168, 75, 25);
+    btnCancel->setGeometry(kCancelPlace);
     btnCancel->setDefault(true);
     connect(btnCancel, &QPushButton::clicked, this, &TfrmWelcome::btnCancelClick);
 
@@ -165,8 +173,21 @@ void TfrmWelcome::FormCreate() {
         f.setPointSize(8);
         RichEdit1->setFont(f);
     }
-    // The Spanish lesson is longer and scrolls; the others fit.
+    // The Spanish lesson is longer and scrolls; the others fit, the German one only
+    // with the narrower margin of the designed box.
+    RichEdit1->document()->setDocumentMargin(2);
     RichEdit1->setVerticalScrollBarPolicy(spanish ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+
+    // The captions of the other languages are wider than the designed buttons in
+    // this font: a button grows to the left, its right edge staying.
+    for (QPushButton* button : {btnHelp, btnCancel}) {
+        QString caption = button->text();
+        caption.remove(QLatin1Char('&'));
+        const int needed = button->fontMetrics().horizontalAdvance(caption) + kCaptionRoom;
+        const QRect designed = button == btnHelp ? kHelpPlace : kCancelPlace;
+        const int width = std::max(designed.width(), needed);
+        button->setGeometry(designed.right() + 1 - width, designed.y(), width, designed.height());
+    }
 }
 
 void TfrmWelcome::showEvent(QShowEvent* event) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/Dialogs.h"
+#include "platform/qt/ProgramWindows.h"
 #include "shared/CommonUnit.h"
 #include "solver/app/DemoMode.h"
 #include "solver/app/FirstRun.h"
@@ -35,6 +36,8 @@ int main(int argc, char* argv[]) {
     app::QtDialogs dialogs;
     platform::SetDialogs(&dialogs);
     app::SetAppDialogs(&dialogs);
+    // The help viewer is started maximized: the state reaches its window here.
+    platform::InstallProgramWindowStates();
     // Started where no setup ever ran (from the package): choose the language and
     // an installed dictionary before anything reads them.
     app::ApplyFirstRunDefaults();

@@ -15,6 +15,7 @@
 #include "shared/ComRegUnit.h"
 #include "shared/CommonUnit.h"
 #include "shared/LocaleLanguage.h"
+#include "solver/engine/AnagramSearch.h"
 #include "solver/engine/Dictionary.h"
 #include "solver/engine/DictionaryTable.h"
 #include "solver/engine/LetterSetText.h"
@@ -30,9 +31,16 @@ constexpr const char* kProgram = "tarvix-search";
 const char* const kUsage =
     "usage: tarvix-search [-d N] [--dir DIR] [-n LIMIT] [--set P=LETTERS]... [--no-synonyms] MASK\n"
     "       tarvix-search [-d N] [--dir DIR] --synonyms WORD [--sort]\n"
+    "       tarvix-search [-d N] [--dir DIR] [-n LIMIT] [--no-synonyms] --anagram LETTERS [MASK]\n"
+    "       tarvix-search [-d N] [--dir DIR] [-n LIMIT] [--no-synonyms] [--min N] --words-from "
+    "LETTERS\n"
+    "       tarvix-search [-d N] [--dir DIR] [-n LIMIT] --phrase LETTERS (--enum A,B[,C] | "
+    "--max-words K [--min N])\n"
     "\n"
     "Lists the dictionary words that fit MASK: letters, '?' for one letter, '*' for\n"
     "any run of letters, '#' for one letter of the set given with --set, and blanks.\n"
+    "LETTERS are letters of the dictionary and '?' for any one letter; blanks and\n"
+    "hyphens are left out; at most 30.\n"
     "\n"
     "  -d N            dictionary: 1 German crossword, 2 German normal, 3 Danish,\n"
     "                  4 English, 5 Spanish, 6 Swedish (default: the solver's choice)\n"
@@ -45,6 +53,19 @@ const char* const kUsage =
     "  --no-synonyms   no \" (s)\" marks\n"
     "  --synonyms WORD the first page of WORD's synonym group, as the solver shows it\n"
     "  --sort          with --synonyms: the group in alphabetical order\n"
+    "  --anagram LETTERS\n"
+    "                  the words made of exactly LETTERS; with MASK (letters, '?' and\n"
+    "                  blanks, no '*') only those that fit it too\n"
+    "  --words-from LETTERS\n"
+    "                  the words made of some of LETTERS, each used at most as often\n"
+    "                  as given; the longest first\n"
+    "  --min N         with --words-from and --max-words: words of at least N letters\n"
+    "                  (default 3)\n"
+    "  --phrase LETTERS\n"
+    "                  answers of several words that together use exactly LETTERS,\n"
+    "                  one per line, the words separated by a blank\n"
+    "  --enum A,B[,C]  with --phrase: two or three words of these lengths, in order\n"
+    "  --max-words K   with --phrase: every set of up to K (2 or 3) words\n"
     "\n"
     "Exit status: 0 words listed, 1 none, 2 error.\n";
 
@@ -56,6 +77,12 @@ struct CliOptions {
     bool synonyms = true;
     std::optional<std::string> synonymsOf;  // --synonyms WORD (UTF-8)
     bool sort = false;
+    // --anagram, --words-from or --phrase, with its letters (UTF-8).
+    std::optional<engine::AnagramKind> anagram;
+    std::string anagramOption, anagramLetters;
+    std::vector<int> enumeration;   // --enum
+    std::optional<int> maxWords;    // --max-words
+    std::optional<int> minLetters;  // --min
     bool help = false;
     std::vector<std::string> operands;
 };
@@ -73,6 +100,18 @@ std::optional<int> ParseInt(std::string_view text) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
     return value;
+}
+
+// --anagram, --words-from and --phrase: one of them per search.
+std::function<std::string(CliOptions&, const std::string&)> AnagramOption(
+    std::string name, engine::AnagramKind kind) {
+    return [name, kind](CliOptions& o, const std::string& v) -> std::string {
+        if (o.anagram) return name + " cannot go with " + o.anagramOption;
+        o.anagram = kind;
+        o.anagramOption = name;
+        o.anagramLetters = v;
+        return {};
+    };
 }
 
 const std::vector<OptionSpec>& Options() {
@@ -129,6 +168,48 @@ const std::vector<OptionSpec>& Options() {
          false,
          [](CliOptions& o, const std::string&) -> std::string {
              o.sort = true;
+             return {};
+         }},
+        {{"--anagram"}, true, AnagramOption("--anagram", engine::AnagramKind::Exact)},
+        {{"--words-from"}, true, AnagramOption("--words-from", engine::AnagramKind::WordsFrom)},
+        {{"--phrase"}, true, AnagramOption("--phrase", engine::AnagramKind::Phrase)},
+        {{"--enum"},
+         true,
+         [](CliOptions& o, const std::string& v) -> std::string {
+             o.enumeration.clear();
+             size_t from = 0;
+             for (;;) {
+                 const size_t comma = v.find(',', from);
+                 auto n = ParseInt(std::string_view(v).substr(from, comma - from));
+                 if (!n || *n < 1 || *n > engine::kMaxWordLength) {
+                     o.enumeration.clear();
+                     break;
+                 }
+                 o.enumeration.push_back(*n);
+                 if (comma == std::string::npos) break;
+                 from = comma + 1;
+             }
+             if (o.enumeration.size() < 2 || o.enumeration.size() > 3)
+                 return "--enum needs two or three word lengths from 1 to " +
+                        std::to_string(engine::kMaxWordLength) + " such as 4,5, not '" + v + "'";
+             return {};
+         }},
+        {{"--max-words"},
+         true,
+         [](CliOptions& o, const std::string& v) -> std::string {
+             auto n = ParseInt(v);
+             if (!n || *n < 2 || *n > 3) return "--max-words must be 2 or 3, not '" + v + "'";
+             o.maxWords = *n;
+             return {};
+         }},
+        {{"--min"},
+         true,
+         [](CliOptions& o, const std::string& v) -> std::string {
+             auto n = ParseInt(v);
+             if (!n || *n < 1 || *n > engine::kMaxWordLength)
+                 return "--min must be a number of letters from 1 to " +
+                        std::to_string(engine::kMaxWordLength) + ", not '" + v + "'";
+             o.minLetters = *n;
              return {};
          }},
         {{"-h", "--help"},
@@ -264,10 +345,10 @@ std::string CheckSetText(int position, const std::string& utf8, const std::strin
     return {};
 }
 
-// The mask in Windows-1252, upper case; on a character that is neither a letter
-// of the alphabet nor one of "?*#" and blank, the error names it.
-std::string ConvertMask(const std::string& utf8, const engine::TLetterList& letters,
-                        std::string& mask) {
+// Typed text in Windows-1252, upper case; on a character that is neither a
+// letter of the alphabet nor one of `others`, the error names it.
+std::string ConvertTyped(const std::string& utf8, const engine::TLetterList& letters,
+                         std::string_view others, std::string& mask) {
     mask.clear();
     size_t i = 0;
     while (i < utf8.size()) {
@@ -286,11 +367,17 @@ std::string ConvertMask(const std::string& utf8, const engine::TLetterList& lett
         const std::string ansi = platform::AnsiUpperCase(platform::Utf8ToAnsi(character, &ok));
         if (!ok || ansi.size() != 1) return "'" + character + "' is not a letter of the dictionary";
         const unsigned char c = static_cast<unsigned char>(ansi[0]);
-        if (c != '?' && c != '*' && c != '#' && c != ' ' && !letters.HasLetter(c))
+        if (others.find(static_cast<char>(c)) == std::string_view::npos && !letters.HasLetter(c))
             return "'" + platform::AnsiToUtf8(ansi) + "' is not a letter of the dictionary";
         mask += ansi;
     }
     return {};
+}
+
+// The mask in Windows-1252, upper case: letters of the alphabet, "?*#" and blanks.
+std::string ConvertMask(const std::string& utf8, const engine::TLetterList& letters,
+                        std::string& mask) {
+    return ConvertTyped(utf8, letters, "?*# ", mask);
 }
 
 bool IsAscii(std::string_view text) {
@@ -353,6 +440,118 @@ int ListSynonymsOf(engine::Dictionary& dictionary, const std::string& wordUtf8, 
     return Fail(err, "damaged dictionary: the synonyms of '" + wordUtf8 + "' cannot be read");
 }
 
+engine::SearchOptions ListingOptions(const CliOptions& options) {
+    engine::SearchOptions searchOptions;
+    searchOptions.wordLimit = options.wordLimit;
+    searchOptions.synonymsOn = options.synonyms;
+    searchOptions.layoutColumns = false;
+    searchOptions.keepLinks = false;
+    return searchOptions;
+}
+
+// The end of a listing: the end text on standard error and the exit status.
+int Report(const engine::SearchOutcome& outcome, engine::Dictionary& dictionary, Output& out,
+           Output& err) {
+    out.Flush();
+    dictionary.CloseFiles();
+    const engine::SearchEndTexts texts = engine::SearchEndTextsFor(shared::kLangEnglish);
+    if (outcome.end == engine::SearchEnd::LimitReached) err << texts.TextMoreWords << '\n';
+    if (outcome.listed == 0) {
+        err << texts.TextNoWords << '\n';
+        return kExitNoneListed;
+    }
+    return kExitListed;
+}
+
+// The options that go with --anagram, --words-from and --phrase, and only with
+// them; empty when they agree.
+std::string CheckAnagramOptions(const CliOptions& options) {
+    const bool phraseOptions = !options.enumeration.empty() || options.maxWords;
+    if (!options.anagram) {
+        if (phraseOptions) return "--enum and --max-words go with --phrase";
+        if (options.minLetters) return "--min goes with --words-from or --phrase";
+        return {};
+    }
+    const std::string& name = options.anagramOption;
+    if (options.synonymsOf) return "--synonyms cannot go with " + name;
+    if (!options.sets.empty()) return "--set goes with a mask, not with " + name;
+    switch (*options.anagram) {
+        case engine::AnagramKind::Exact:
+            if (phraseOptions || options.minLetters)
+                return "--anagram takes no --enum, --max-words or --min";
+            if (options.operands.size() > 1) return "--anagram takes at most one mask";
+            break;
+        case engine::AnagramKind::WordsFrom:
+            if (phraseOptions) return "--words-from takes no --enum or --max-words";
+            if (!options.operands.empty()) return "--words-from takes no mask";
+            break;
+        case engine::AnagramKind::Phrase:
+            if (!options.operands.empty()) return "--phrase takes no mask";
+            if (options.enumeration.empty() == !options.maxWords)
+                return "--phrase needs either --enum A,B[,C] or --max-words K";
+            if (options.minLetters && !options.maxWords)
+                return "--min goes with --max-words, not --enum";
+            break;
+    }
+    return {};
+}
+
+// --anagram, --words-from and --phrase: the letters and the mask checked against
+// the dictionary, an index of just the words they can use, and the listing.
+int ListAnagrams(engine::Dictionary& dictionary, const CliOptions& options, Output& out,
+                 Output& err) {
+    const engine::TLetterList& alphabet = dictionary.Letters();
+    const std::string& name = options.anagramOption;
+    std::string ansi;
+    if (std::string error = ConvertTyped(options.anagramLetters, alphabet, "? -", ansi);
+        !error.empty())
+        return Fail(err, name + ": " + error);
+    const engine::ParsedLetters parsed = engine::ParseAnagramLetters(ansi, alphabet);
+    switch (parsed.status) {
+        case engine::LettersStatus::Ok:
+            break;
+        case engine::LettersStatus::NotALetter:  // ruled out by the conversion
+        case engine::LettersStatus::Empty:
+            return Fail(err, name + " needs letters");
+        case engine::LettersStatus::TooMany:
+            return Fail(err, name + " gives more than " + std::to_string(engine::kMaxWordLength) +
+                                 " letters; words have at most " +
+                                 std::to_string(engine::kMaxWordLength));
+    }
+
+    engine::AnagramQuery query;
+    query.kind = *options.anagram;
+    query.letters = parsed.letters;
+    query.lengths = options.enumeration;
+    query.maxWords = options.maxWords.value_or(2);
+    query.minLetters = options.minLetters.value_or(3);
+    if (!options.operands.empty()) {
+        std::string mask;
+        if (std::string error = ConvertTyped(options.operands[0], alphabet, "? ", mask);
+            !error.empty()) {
+            const bool star = options.operands[0].find_first_of("*#") != std::string::npos;
+            return Fail(err, star ? "the mask of --anagram takes letters, '?' and blanks" : error);
+        }
+        engine::LetterSets sets{};
+        engine::NormalizeMask(mask, sets, false);
+        const auto room = static_cast<int>(
+            std::count_if(mask.begin(), mask.end(), [](char c) { return c != ' '; }));
+        if (room != query.letters.total)
+            return Fail(err, "the mask has room for " + std::to_string(room) +
+                                 " letters; --anagram gives " +
+                                 std::to_string(query.letters.total));
+        query.mask = std::move(mask);
+    }
+
+    const engine::AnagramIndex index =
+        engine::AnagramIndex::Build(dictionary, engine::FilterFor(query));
+    engine::WordLinkList links;
+    StreamSink sink(out, options.synonyms);
+    const engine::SearchOutcome outcome =
+        engine::ExecuteAnagramSearch(index, query, ListingOptions(options), links, sink);
+    return Report(outcome, dictionary, out, err);
+}
+
 }  // namespace
 
 DictionaryFiles DictionaryFilesFor(int number) {
@@ -373,6 +572,11 @@ int Run(const std::vector<std::string>& args, Output& out, Output& err) {
         out << kUsage;
         return kExitListed;
     }
+    if (std::string error = CheckAnagramOptions(options); !error.empty()) {
+        Fail(err, error);
+        err << kUsage;
+        return kExitError;
+    }
     if (options.synonymsOf && !options.operands.empty()) {
         Fail(err, "--synonyms takes no mask");
         err << kUsage;
@@ -383,7 +587,7 @@ int Run(const std::vector<std::string>& args, Output& out, Output& err) {
         err << kUsage;
         return kExitError;
     }
-    if (!options.synonymsOf && options.operands.size() != 1) {
+    if (!options.synonymsOf && !options.anagram && options.operands.size() != 1) {
         Fail(err, options.operands.empty() ? "no mask given" : "more than one mask given");
         err << kUsage;
         return kExitError;
@@ -424,6 +628,7 @@ int Run(const std::vector<std::string>& args, Output& out, Output& err) {
 
         if (options.synonymsOf)
             return ListSynonymsOf(dictionary, *options.synonymsOf, options.sort, out, err);
+        if (options.anagram) return ListAnagrams(dictionary, options, out, err);
 
         std::string mask;
         if (std::string error = ConvertMask(options.operands[0], dictionary.Letters(), mask);
@@ -459,25 +664,11 @@ int Run(const std::vector<std::string>& args, Output& out, Output& err) {
 
         const engine::PreparedSearch search =
             engine::PrepareSearch(std::move(mask), sets, /*advanced=*/!options.sets.empty());
-        engine::SearchOptions searchOptions;
-        searchOptions.wordLimit = options.wordLimit;
-        searchOptions.synonymsOn = options.synonyms;
-        searchOptions.layoutColumns = false;
-        searchOptions.keepLinks = false;
         engine::WordLinkList links;
         StreamSink sink(out, options.synonyms);
         const engine::SearchOutcome outcome =
-            engine::ExecuteSearch(dictionary, search, searchOptions, links, sink);
-        out.Flush();
-        dictionary.CloseFiles();
-
-        const engine::SearchEndTexts texts = engine::SearchEndTextsFor(shared::kLangEnglish);
-        if (outcome.end == engine::SearchEnd::LimitReached) err << texts.TextMoreWords << '\n';
-        if (outcome.listed == 0) {
-            err << texts.TextNoWords << '\n';
-            return kExitNoneListed;
-        }
-        return kExitListed;
+            engine::ExecuteSearch(dictionary, search, ListingOptions(options), links, sink);
+        return Report(outcome, dictionary, out, err);
     } catch (const std::exception& e) {
         out.Flush();
         return Fail(err, std::string("damaged dictionary: ") + platform::AnsiToUtf8(e.what()));

@@ -258,6 +258,90 @@ TEST_F(CliTest, SynonymsPrintTheFirstPageAsThePanelShowsIt) {
     EXPECT_EQ(Search({"-d", "4", "--dir", dir, "--synonyms", "CAT", "C?T"}).status, 2);
 }
 
+// Anagrams of one word, words from a set of letters and answers of several words.
+class AnagramCliTest : public CliTest {
+  protected:
+    void SetUp() override {
+        CliTest::SetUp();
+        mkdict::Thesaurus thesaurus;
+        thesaurus.groups.push_back({"LIVE", {"EXIST"}});
+        thesaurus.groups.push_back({"PALM", {"HAND"}});
+        Compile({"EVIL", "LIVE", "VEIL", "VILE", "LEVI", "ATE", "EAT", "TEA", "PALM", "LAMP",
+                 "TURIN", "RUIN", "TAP", "IVE", "PAUL MARTIN"},
+                thesaurus, {"us3", "uss3a", "uss3b"});
+    }
+    CliRun Anagram(std::vector<std::string> args) {
+        args.insert(args.begin(), {"-d", "4", "--dir", dir});
+        return Search(args);
+    }
+};
+
+TEST_F(AnagramCliTest, ListsEachModeWithMarksLimitsAndStatus) {
+    CliRun run = Anagram({"--anagram", "e-vi l"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "EVIL\nLEVI\nLIVE (s)\nVEIL\nVILE\n");
+    EXPECT_EQ(Anagram({"--anagram", "ELIV", "?I??"}).out, "LIVE (s)\nVILE\n");
+    EXPECT_EQ(Anagram({"--no-synonyms", "--anagram", "EL??", "?I??"}).out, "LIVE\nVILE\n");
+    EXPECT_EQ(Anagram({"--anagram", "PAULMARTIN"}).out, "PAUL MARTIN\n");
+
+    run = Anagram({"-n", "2", "--anagram", "LIVE"});
+    EXPECT_EQ(run.out, "EVIL\nLEVI\n");
+    EXPECT_EQ(run.err, "More words were found...\n");
+    run = Anagram({"--anagram", "QQQ"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "Sorry - No words were found...\n");
+
+    EXPECT_EQ(Anagram({"-n", "0", "--words-from", "LIVETA"}).out,
+              "EVIL\nLEVI\nLIVE (s)\nVEIL\nVILE\nATE\nEAT\nIVE\nTEA\n");
+    EXPECT_EQ(Anagram({"-n", "0", "--min", "4", "--words-from", "LIVETA"}).out,
+              "EVIL\nLEVI\nLIVE (s)\nVEIL\nVILE\n");
+
+    EXPECT_EQ(Anagram({"-n", "3", "--phrase", "TRAMP UNLI", "--enum", "4,5"}).out,
+              "LAMP TURIN\nPALM TURIN\n");
+    EXPECT_EQ(Anagram({"-n", "0", "--phrase", "LIVE TEA", "--max-words", "2"}).out,
+              "ATE EVIL\nATE LEVI\nATE LIVE\nATE VEIL\nATE VILE\nEAT EVIL\nEAT LEVI\nEAT LIVE\n"
+              "EAT VEIL\nEAT VILE\nTEA EVIL\nTEA LEVI\nTEA LIVE\nTEA VEIL\nTEA VILE\n");
+    EXPECT_EQ(Anagram({"--phrase", "LIVETEA", "--max-words", "3", "--min", "4"}).status, 1);
+}
+
+TEST_F(AnagramCliTest, UsageErrorsExitWithTwoAndOneLine) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"--anagram", "LI1E"}, "--anagram: '1' is not a letter of the dictionary"},
+        {{"--anagram", "L\xC3\x86VE"}, "'\xC3\x86' is not a letter of the dictionary"},
+        {{"--words-from", " - "}, "--words-from needs letters"},
+        {{"--anagram", std::string(31, 'A')}, "more than 30 letters"},
+        {{"--anagram", "LIVE", "?I*"}, "the mask of --anagram takes letters, '?' and blanks"},
+        {{"--anagram", "LIVE", "?I???"}, "the mask has room for 5 letters; --anagram gives 4"},
+        {{"--anagram", "LIVE", "--min", "3"}, "--anagram takes no --enum, --max-words or --min"},
+        {{"--anagram", "LIVE", "A", "B"}, "--anagram takes at most one mask"},
+        {{"--words-from", "LIVE", "L???"}, "--words-from takes no mask"},
+        {{"--phrase", "LIVETEA"}, "--phrase needs either --enum A,B[,C] or --max-words K"},
+        {{"--phrase", "LIVETEA", "--enum", "4,3", "--max-words", "2"}, "either --enum"},
+        {{"--phrase", "LIVETEA", "--enum", "4,3", "--min", "3"}, "--min goes with --max-words"},
+        {{"--phrase", "LIVETEA", "--enum", "7"}, "--enum needs two or three word lengths"},
+        {{"--phrase", "LIVETEA", "--enum", "1,2,3,1"}, "--enum needs two or three"},
+        {{"--phrase", "LIVETEA", "--enum", "4,x"}, "--enum needs two or three"},
+        {{"--phrase", "LIVETEA", "--max-words", "4"}, "--max-words must be 2 or 3"},
+        {{"--words-from", "LIVE", "--min", "0"}, "--min must be a number of letters"},
+        {{"--anagram", "LIVE", "--words-from", "LIVE"}, "--words-from cannot go with --anagram"},
+        {{"--anagram", "LIVE", "--set", "1=A"}, "--set goes with a mask, not with --anagram"},
+        {{"--anagram", "LIVE", "--synonyms", "LIVE"}, "--synonyms cannot go with --anagram"},
+        {{"--min", "3", "L*"}, "--min goes with --words-from or --phrase"},
+        {{"--enum", "3,4", "L*"}, "--enum and --max-words go with --phrase"},
+    };
+    for (const auto& c : cases) {
+        CliRun run = Anagram(c.args);
+        EXPECT_EQ(run.status, 2) << c.message;
+        EXPECT_EQ(run.err.rfind("tarvix-search: ", 0), 0u) << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "") << c.message;
+    }
+}
+
 // The program (huge-page scratch, reads of up to a megabyte, its own output
 // buffer) lists what the engine lists in-process, for listings far larger than
 // any of its buffers.

@@ -63,6 +63,34 @@ TEST(ListedWordsTest, RandomSequencesAgreeWithTheWordLinks) {
     }
 }
 
+// Seen as a search calls it, marked or not, against the word links' rule: a word
+// is listed again unless an earlier marked word equals it in any case. The words
+// arrive in rising order for a while (the short way), then not.
+TEST(ListedWordsTest, SeenAnswersAsTheDuplicatesRuleForMarkedAndUnmarkedWords) {
+    const engine::TLetterList alphabet = Alphabet("ABC\xC4\xC6");
+    const std::string pool = "ABCab\xC4\xE4\xC6\xE6 ";
+    std::mt19937 random(11);
+    for (int round = 0; round < 300; ++round) {
+        std::vector<std::string> words;
+        for (int i = 0; i < 200; ++i) {
+            std::string w(1 + random() % 3, 'A');
+            for (char& c : w) c = pool[random() % (round % 2 ? 3 : pool.size())];
+            words.push_back(w);
+        }
+        // Rising for a stretch, with repeats, then in any order.
+        std::sort(words.begin(), words.begin() + static_cast<long>(random() % words.size()));
+        engine::WordLinkList links;
+        engine::ListedWords listed(alphabet);
+        for (size_t i = 0; i < words.size(); ++i) {
+            const bool marked = random() % 3 == 0;
+            const bool inLinks = links.Contains(words[i]);
+            ASSERT_EQ(listed.Seen(words[i], marked), inLinks)
+                << "round " << round << " word " << i << " '" << words[i] << "'";
+            if (!inLinks && marked) links.Insert(words[i], 0);
+        }
+    }
+}
+
 TEST(ListedWordsTest, ManyWordsOfOneLengthSpanChunks) {
     const engine::TLetterList alphabet = Alphabet("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
     std::vector<std::string> words;

@@ -454,4 +454,19 @@ int64_t RunScanner::Skip(const RecordFilter& f) {
     }
 }
 
+ScanBufferLease::ScanBufferLease(Dictionary& dictionary)
+    : FDictionary(dictionary),
+      FData(dictionary.TakeScanBuffer(FLargestBlock)),
+      FTaken(FData != nullptr) {
+    if (!FTaken) {
+        FLargestBlock = RunScanner::kLargestBlock;
+        FOwn = platform::ScratchBuffer(FLargestBlock + RunScanner::kSlack);
+        FData = FOwn.Data();
+    }
+}
+
+ScanBufferLease::~ScanBufferLease() {
+    if (FTaken) FDictionary.ReleaseScanBuffer();
+}
+
 }  // namespace engine

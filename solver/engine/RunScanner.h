@@ -150,4 +150,26 @@ class RunScanner {
     alignas(16) unsigned char FWord[32];
 };
 
+// The read buffer of one search over a dictionary: the dictionary's own while no
+// other search holds it, else one of the lease's (a search started from inside
+// another). Given back when the lease ends.
+class ScanBufferLease {
+  public:
+    explicit ScanBufferLease(Dictionary& dictionary);
+    ~ScanBufferLease();
+    ScanBufferLease(const ScanBufferLease&) = delete;
+    ScanBufferLease& operator=(const ScanBufferLease&) = delete;
+
+    unsigned char* Data() const { return FData; }
+    // The buffer holds LargestBlock() + RunScanner::kSlack bytes.
+    size_t LargestBlock() const { return FLargestBlock; }
+
+  private:
+    Dictionary& FDictionary;
+    size_t FLargestBlock = RunScanner::kLargestBlock;
+    unsigned char* FData;
+    bool FTaken;
+    platform::ScratchBuffer FOwn;
+};
+
 }  // namespace engine

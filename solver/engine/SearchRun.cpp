@@ -107,6 +107,44 @@ struct RunKey {
 
 }  // namespace
 
+namespace {
+
+int EightPixelsACharacter(std::string_view text) { return static_cast<int>(text.size()) * 8; }
+
+}  // namespace
+
+ResultLister::ResultLister(const SearchOptions& options, int minLength, SearchSink& sink)
+    : FSink(sink),
+      FOptions(options),
+      FWordLimit(std::max(options.wordLimit, 0)),
+      FWantsLines(sink.WantsLines()),
+      FColumns(options.layoutColumns
+                   ? ColumnCount(FWordLimit, options.memoWidth, minLength,
+                                 options.measure ? options.measure : EightPixelsACharacter)
+                   : 1),
+      FLayout(FWordLimit, FColumns, options.measure ? options.measure : EightPixelsACharacter) {
+    sink.ClearLines();
+}
+
+void ResultLister::Finish(bool aborted, SearchOutcome& outcome) {
+    outcome.listed = FListedIndex + 1;
+    outcome.columns = FColumns;
+    FSink.SetProgress(100);
+    if (aborted) {
+        FSink.AddLine("");
+        FSink.AddLine(FOptions.texts.TextAborted);
+        outcome.end = SearchEnd::Aborted;
+    } else if (FFull) {
+        outcome.end = SearchEnd::LimitReached;
+    } else {
+        if (FListedIndex < 0) {
+            FSink.AddLine("");
+            FSink.AddLine(FOptions.texts.TextNoWords);
+        }
+        outcome.end = SearchEnd::Completed;
+    }
+}
+
 SearchOutcome ExecuteSearch(Dictionary& dictionary, const PreparedSearch& search,
                             const SearchOptions& options, WordLinkList& tabWordLinks,
                             SearchSink& sink) {
@@ -117,46 +155,21 @@ SearchOutcome ExecuteSearch(Dictionary& dictionary, const PreparedSearch& search
         return outcome;
     }
     const SearchPlan& plan = search.plan;
-    const int wordLimit = std::max(options.wordLimit, 0);
-    const TextWidthFunction measure =
-        options.measure ? options.measure
-                        : [](std::string_view text) { return static_cast<int>(text.size()) * 8; };
-    outcome.columns = options.layoutColumns
-                          ? ColumnCount(wordLimit, options.memoWidth, plan.minLength, measure)
-                          : 1;
-    ColumnLayout layout(wordLimit, outcome.columns, measure);
-    sink.ClearLines();
+    ResultLister lister(options, plan.minLength, sink);
+    const int wordLimit = lister.WordLimit();
 
     const MaskMatcher matcher(search.mask, search.sets, search.advanced);
     const int maskLength = static_cast<int>(search.mask.size());
     const int lengthCount = plan.maxLength - plan.minLength + 1;
     const int lastLength = std::min(plan.maxLength, kMaxWordLength);
-    int listedIndex = -1;
     int recordCounter = 0;
     bool aborted = false, full = false;
     const bool pollsAbort = sink.PollsAbort();
-    const bool wantsLines = sink.WantsLines();
     std::string_view word;
-    std::string text;  // reused: listing every word allocates nothing per word
     bool hasSynonyms = false;
     int32_t link = 0;
-    // One read buffer for the runs of every length: the dictionary's, or, for a
-    // search started inside another, one of its own.
-    size_t largestBlock = RunScanner::kLargestBlock;
-    unsigned char* readBuffer = dictionary.TakeScanBuffer(largestBlock);
-    const bool dictionaryBuffer = readBuffer != nullptr;
-    platform::ScratchBuffer ownBuffer;
-    if (readBuffer == nullptr) {
-        ownBuffer = platform::ScratchBuffer(largestBlock + RunScanner::kSlack);
-        readBuffer = ownBuffer.Data();
-    }
-    struct Release {
-        Dictionary& dictionary;
-        bool taken;
-        ~Release() {
-            if (taken) dictionary.ReleaseScanBuffer();
-        }
-    } release{dictionary, dictionaryBuffer};
+    // One read buffer for the runs of every length.
+    const ScanBufferLease buffer(dictionary);
     std::optional<ListedWords> listedWords;
     if (!options.keepLinks) listedWords.emplace(dictionary.Letters());
 
@@ -184,7 +197,7 @@ SearchOutcome ExecuteSearch(Dictionary& dictionary, const PreparedSearch& search
         const int32_t offset = dictionary.RunOffset(length, key.indexPosition, letterIndex);
         if (offset <= 0) continue;  // no run of this length
 
-        RunScanner scanner(dictionary.WordFile(), offset, readBuffer, largestBlock);
+        RunScanner scanner(dictionary.WordFile(), offset, buffer.Data(), buffer.LargestBlock());
         scanner.ExpectBytes(ExpectedRunBytes(dictionary, length, key.indexPosition, letterIndex,
                                              key.keyPosition == 0));
         const RecordFilter filter = MakeRecordFilter(
@@ -192,7 +205,8 @@ SearchOutcome ExecuteSearch(Dictionary& dictionary, const PreparedSearch& search
         bool inRun = scanner.Next(word, hasSynonyms, link) && key.InRun(word);
         const int ordinal = length - plan.minLength + 1;
         auto progress = [&] {
-            sink.SetProgress(UpdateSearchProgress(wordLimit, listedIndex, lengthCount, ordinal));
+            sink.SetProgress(
+                UpdateSearchProgress(wordLimit, lister.LastIndex(), lengthCount, ordinal));
         };
         while (inRun) {
             ++outcome.recordsRead;
@@ -210,23 +224,9 @@ SearchOutcome ExecuteSearch(Dictionary& dictionary, const PreparedSearch& search
                     if (marked) tabWordLinks.Insert(word, link);
                 }
             }
-            if (listed) {
-                ++listedIndex;
-                sink.WordListed(listedIndex, word, marked);
-                if (wantsLines) {
-                    text.assign(word);
-                    if (marked) text += " (s)";
-                    if (options.layoutColumns)
-                        layout.Place(listedIndex, text, sink);
-                    else
-                        sink.AddLine(text);
-                }
-                if (wordLimit > 0 && listedIndex >= wordLimit - 1) {
-                    sink.AddLine("");
-                    sink.AddLine(options.texts.TextMoreWords);
-                    full = true;
-                    break;
-                }
+            if (listed && !lister.List(word, marked)) {
+                full = true;
+                break;
             }
             if (options.skipRecords && filter.Active()) {
                 // Records passed over are read, counted and polled for as if each
@@ -251,7 +251,7 @@ SearchOutcome ExecuteSearch(Dictionary& dictionary, const PreparedSearch& search
                     const int64_t counted = recordCounter + skipped;
                     // Nothing was listed meanwhile: every update shows one position.
                     const int position =
-                        UpdateSearchProgress(wordLimit, listedIndex, lengthCount, ordinal);
+                        UpdateSearchProgress(wordLimit, lister.LastIndex(), lengthCount, ordinal);
                     for (int64_t updates = counted / 51; updates > 0; --updates)
                         sink.SetProgress(position);
                     recordCounter = static_cast<int>(counted % 51);
@@ -267,21 +267,7 @@ SearchOutcome ExecuteSearch(Dictionary& dictionary, const PreparedSearch& search
         }
     }
 
-    outcome.listed = listedIndex + 1;
-    sink.SetProgress(100);
-    if (aborted) {
-        sink.AddLine("");
-        sink.AddLine(options.texts.TextAborted);
-        outcome.end = SearchEnd::Aborted;
-    } else if (full) {
-        outcome.end = SearchEnd::LimitReached;
-    } else {
-        if (listedIndex < 0) {
-            sink.AddLine("");
-            sink.AddLine(options.texts.TextNoWords);
-        }
-        outcome.end = SearchEnd::Completed;
-    }
+    lister.Finish(aborted, outcome);
     return outcome;
 }
 

@@ -180,6 +180,68 @@ struct SearchOutcome {
     int columns = 0;
 };
 
+// The listing half of a search: every word a search lists goes through one
+// lister, which tells the sink, lays the memo out in columns, stops at WordLimit
+// with TextMoreWords and ends the run with its end text. The mask search and the
+// anagram searches list through it alike.
+class ResultLister {
+  public:
+    // minLength chooses the width of a column (ColumnCount). Empties the memo.
+    ResultLister(const SearchOptions& options, int minLength, SearchSink& sink);
+
+    // Lists one entry: the sink hears `listed` and the mark; the memo shows `shown`
+    // (listed with " (s)" when marked, for List). False once WordLimit entries are
+    // listed: TextMoreWords is shown and the search ends.
+    bool List(std::string_view listed, bool marked) {
+        if (FWantsLines) {
+            FText.assign(listed);
+            if (marked) FText += " (s)";
+        }
+        return Place(listed, marked);
+    }
+    bool ListShown(std::string_view listed, std::string_view shown) {
+        if (FWantsLines) FText.assign(shown);
+        return Place(listed, false);
+    }
+
+    // The index of the last entry listed, -1 before the first.
+    int LastIndex() const { return FListedIndex; }
+    int Columns() const { return FColumns; }
+    int WordLimit() const { return FWordLimit; }
+    // The end of the run: the bar full, the end text (aborted wins over a full
+    // list) and the outcome's end, count and columns.
+    void Finish(bool aborted, SearchOutcome& outcome);
+
+  private:
+    bool Place(std::string_view listed, bool marked) {
+        ++FListedIndex;
+        FSink.WordListed(FListedIndex, listed, marked);
+        if (FWantsLines) {
+            if (FOptions.layoutColumns)
+                FLayout.Place(FListedIndex, FText, FSink);
+            else
+                FSink.AddLine(FText);
+        }
+        if (FWordLimit > 0 && FListedIndex >= FWordLimit - 1) {
+            FSink.AddLine("");
+            FSink.AddLine(FOptions.texts.TextMoreWords);
+            FFull = true;
+            return false;
+        }
+        return true;
+    }
+
+    SearchSink& FSink;
+    const SearchOptions& FOptions;
+    int FWordLimit;
+    bool FWantsLines;
+    int FColumns;
+    ColumnLayout FLayout;
+    int FListedIndex = -1;
+    bool FFull = false;
+    std::string FText;  // reused: listing every word allocates nothing per word
+};
+
 // Steps 8 to 13: columns, clear the memo, scan every planned length through the
 // word index, list the matches into the sink and the synonym links into
 // tabWordLinks (which the caller has emptied), then the progress bar full and the

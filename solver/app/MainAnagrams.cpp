@@ -1,0 +1,435 @@
+// The anagram search mode of the main window.
+//
+// In anagram search each tab's top panel shows, in one row: the input line, which
+// takes the letters to rearrange; the known letters (a mask of letters, '?' and
+// blanks, such as ?E?P??????? from crossing words); the word lengths of the
+// answer (an enumeration such as 4,5); "use some letters", which lists the words
+// that some of the letters make; and the Search button. Each has a label with a
+// mnemonic, so all of them are reached from the keyboard, and Enter searches from
+// any of them.
+//
+// A search goes into the ring of result tabs like any other; the tab's caption
+// names the letters (and the word lengths), the tab's own controls keep the
+// question, and the status strip counts the answers. The engine's anagram index
+// of the open dictionary is built when the mode is switched on (or at the first
+// search) and dropped with the dictionary.
+#include <QAction>
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <algorithm>
+#include <optional>
+
+#include "platform/Dialogs.h"
+#include "shared/CommonUnit.h"
+#include "solver/app/AnsiText.h"
+#include "solver/app/LetImg.h"
+#include "solver/app/MainUnit.h"
+#include "solver/engine/AnagramSearch.h"
+#include "solver/engine/SearchTexts.h"
+
+namespace {
+
+struct AnagramTexts {
+    const char* menu;
+    const char* letters;
+    const char* known;
+    const char* lengths;
+    const char* some;
+    const char* knownPlaceholder;
+    const char* lengthsPlaceholder;
+    const char* lettersTip;
+    const char* knownTip;
+    const char* lengthsTip;
+    const char* someTip;
+    // The status strip after a search: %1 is the count.
+    const char* words;
+    const char* word;
+    const char* answers;
+    const char* answer;
+    const char* more;
+};
+
+AnagramTexts AnagramTextsFor(int language) {
+    switch (language) {
+        case shared::kLangDanish:
+            return {"&Anagramsøgning",
+                    "&Bogstaver:",
+                    "&Kendte bogstaver:",
+                    "O&rdlængder:",
+                    "Brug &nogle bogstaver",
+                    "fx ?E?P??",
+                    "fx 4,5",
+                    "Bogstaverne der skal byttes om; ? står for et vilkårligt bogstav, mellemrum "
+                    "og bindestreger springes over",
+                    "Bogstaver du allerede kender på deres pladser, ? for de andre, f.eks. "
+                    "?E?P???????",
+                    "Længderne af svarets ord, f.eks. 4,5 for to ord",
+                    "Vis de ord der kan dannes af nogle af bogstaverne, de længste først",
+                    "%1 ord fundet",
+                    "1 ord fundet",
+                    "%1 svar fundet",
+                    "1 svar fundet",
+                    "%1 vist - der findes flere"};
+        case shared::kLangGerman:
+            return {"&Anagrammsuche",
+                    "&Buchstaben:",
+                    "Be&kannt:",
+                    "&Wortlängen:",
+                    "&Nur einige Buchstaben",
+                    "z. B. ?E?P??",
+                    "z. B. 4,5",
+                    "Die Buchstaben, die umgestellt werden; ? steht für einen beliebigen "
+                    "Buchstaben, Leerzeichen und Bindestriche werden übergangen",
+                    "Buchstaben, die Sie schon an ihrer Stelle kennen, ? für die übrigen, z. B. "
+                    "?E?P???????",
+                    "Die Längen der Wörter der Lösung, z. B. 4,5 für zwei Wörter",
+                    "Die Wörter zeigen, die sich aus einigen der Buchstaben bilden lassen, die "
+                    "längsten zuerst",
+                    "%1 Wörter gefunden",
+                    "1 Wort gefunden",
+                    "%1 Lösungen gefunden",
+                    "1 Lösung gefunden",
+                    "%1 angezeigt - es gibt mehr"};
+        case shared::kLangSpanish:
+            return {"Búsqueda de &anagramas",
+                    "&Letras:",
+                    "Letras &conocidas:",
+                    "Lon&gitudes:",
+                    "&Usar solo algunas",
+                    "p. ej. ?E?P??",
+                    "p. ej. 4,5",
+                    "Las letras que se reordenan; ? vale por cualquier letra, los espacios y "
+                    "guiones no cuentan",
+                    "Letras que ya conoce en su lugar, ? para las demás, p. ej. ?E?P???????",
+                    "Las longitudes de las palabras de la respuesta, p. ej. 4,5 para dos palabras",
+                    "Mostrar las palabras que se forman con algunas de las letras, las más largas "
+                    "primero",
+                    "%1 palabras encontradas",
+                    "1 palabra encontrada",
+                    "%1 respuestas encontradas",
+                    "1 respuesta encontrada",
+                    "%1 mostradas - hay más"};
+        default:
+            return {"&Anagram Search",
+                    "&Letters:",
+                    "&Known letters:",
+                    "&Word lengths:",
+                    "&Use some letters",
+                    "e.g. ?E?P??",
+                    "e.g. 4,5",
+                    "The letters to rearrange; ? stands for any one letter, blanks and hyphens "
+                    "are left out",
+                    "Letters you already know in their places, ? for the others, e.g. "
+                    "?E?P???????",
+                    "The lengths of the answer's words, e.g. 4,5 for two words",
+                    "List the words that some of the letters make, the longest first",
+                    "%1 words found",
+                    "1 word found",
+                    "%1 answers found",
+                    "1 answer found",
+                    "%1 shown - there are more"};
+    }
+}
+
+QString U(const char* text) { return QString::fromUtf8(text); }
+
+// The word lengths as typed: numbers from 1 to 30 separated by commas, blanks or
+// hyphens; none when the text holds no number, nullopt when it cannot be an
+// enumeration (a 0, a number above 30, more than three words).
+std::optional<std::vector<int>> ParseWordLengths(const QString& text) {
+    std::vector<int> lengths;
+    int value = -1;
+    auto close = [&]() {
+        if (value < 0) return true;
+        if (value < 1 || value > engine::kMaxWordLength) return false;
+        lengths.push_back(value);
+        value = -1;
+        return true;
+    };
+    for (const QChar c : text) {
+        if (c.isDigit()) {
+            value = std::max(value, 0) * 10 + c.digitValue();
+            if (value > 99) return std::nullopt;
+        } else if (!close()) {
+            return std::nullopt;
+        }
+    }
+    if (!close() || lengths.size() > 3) return std::nullopt;
+    return lengths;
+}
+
+QString LengthsCaption(const std::vector<int>& lengths) {
+    QStringList parts;
+    for (const int n : lengths) parts << QString::number(n);
+    return parts.join(QLatin1Char(','));
+}
+
+}  // namespace
+
+void TfrmMain::BuildAnagramControls(QFrame* top, QLineEdit* edit) {
+    AnagramControls a;
+    auto label = [&](const char* name, QWidget* buddy) {
+        auto* l = new QLabel(top);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        l->setBuddy(buddy);
+        l->hide();
+        return l;
+    };
+    auto line = [&](const char* name) {
+        auto* e = new QLineEdit(top);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setFont(edit->font());
+        e->hide();
+        return e;
+    };
+    a.Known = line("edKnownLetters");
+    a.Lengths = line("edWordLengths");
+    a.LettersLabel = label("lblLetters", edit);
+    a.KnownLabel = label("lblKnownLetters", a.Known);
+    a.LengthsLabel = label("lblWordLengths", a.Lengths);
+    a.SomeLetters = new QCheckBox(top);
+    a.SomeLetters->setObjectName(QStringLiteral("cbSomeLetters"));
+    a.SomeLetters->hide();
+    // Tab goes from the letters through the known letters and the lengths to the
+    // check box, in the order they stand.
+    QWidget::setTabOrder(edit, a.Known);
+    QWidget::setTabOrder(a.Known, a.Lengths);
+    QWidget::setTabOrder(a.Lengths, a.SomeLetters);
+    FAnagramControls.push_back(a);
+}
+
+TfrmMain::AnagramControls TfrmMain::FindAnagramControls(QWidget* sheet) const {
+    const auto at = std::find(TabSheets.begin(), TabSheets.end(), sheet);
+    const auto index = static_cast<size_t>(at - TabSheets.begin());
+    if (at == TabSheets.end() || index >= FAnagramControls.size()) return {};
+    return FAnagramControls[index];
+}
+
+void TfrmMain::SetAnagramTexts(int language) {
+    const AnagramTexts t = AnagramTextsFor(language);
+    AnagramSearch1->setText(U(t.menu));
+    for (const AnagramControls& a : FAnagramControls) {
+        a.LettersLabel->setText(U(t.letters));
+        a.KnownLabel->setText(U(t.known));
+        a.LengthsLabel->setText(U(t.lengths));
+        a.SomeLetters->setText(U(t.some));
+        a.Known->setPlaceholderText(U(t.knownPlaceholder));
+        a.Lengths->setPlaceholderText(U(t.lengthsPlaceholder));
+        a.LettersLabel->setToolTip(U(t.lettersTip));
+        a.KnownLabel->setToolTip(U(t.knownTip));
+        a.Known->setToolTip(U(t.knownTip));
+        a.LengthsLabel->setToolTip(U(t.lengthsTip));
+        a.Lengths->setToolTip(U(t.lengthsTip));
+        a.SomeLetters->setToolTip(U(t.someTip));
+    }
+    FAnagramCount = U(t.words);
+    FAnagramCountOne = U(t.word);
+    FAnswerCount = U(t.answers);
+    FAnswerCountOne = U(t.answer);
+    FMoreShown = U(t.more);
+}
+
+void TfrmMain::ShowAnagramControls(bool show) {
+    for (size_t i = 0; i < FAnagramControls.size(); ++i) {
+        const AnagramControls& a = FAnagramControls[i];
+        for (QWidget* w : std::initializer_list<QWidget*>{a.LettersLabel, a.KnownLabel, a.Known,
+                                                          a.LengthsLabel, a.Lengths, a.SomeLetters})
+            w->setVisible(show);
+        // The other modes lay the input line and the button out at their built width.
+        if (!show) {
+            const TabControls c = FindTabControls(TabSheets[i]);
+            if (c.Edit) c.Edit->resize(FInputWidth, c.Edit->height());
+            if (c.Button) c.Button->resize(FInputWidth, c.Button->height());
+        }
+    }
+}
+
+void TfrmMain::LayoutAnagramPanel(const TabControls& c) {
+    const AnagramControls a = FindAnagramControls(ActiveSheet());
+    if (!a.Known || !a.Lengths || !a.SomeLetters) return;
+    const int panelWidth = c.TopPanel->width();
+    const int height = c.Edit->height();
+    const int top = (c.TopPanel->height() - height) / 2;
+    constexpr int kLabelGap = 4, kGap = 12, kMargin = 6, kNarrowest = 60;
+
+    const int lettersLabel = a.LettersLabel->sizeHint().width();
+    const int knownLabel = a.KnownLabel->sizeHint().width();
+    const int lengthsLabel = a.LengthsLabel->sizeHint().width();
+    const int lengths =
+        QFontMetrics(a.Lengths->font()).horizontalAdvance(QStringLiteral("00,00,00")) + 10;
+    const int check = a.SomeLetters->sizeHint().width();
+    const int fixed =
+        lettersLabel + knownLabel + lengthsLabel + 3 * kLabelGap + lengths + check + 4 * kGap;
+    // The letters and the known letters come first, up to the built width of the
+    // input line; the button takes what it needs for its caption, and grows to its
+    // built width when there is room.
+    const int room = panelWidth - 2 * kMargin - fixed;
+    const int buttonNeeds = std::min(FInputWidth, c.Button->sizeHint().width() + 8);
+    const int flexible = std::clamp((room - buttonNeeds) / 2, kNarrowest, FInputWidth);
+    const int button =
+        std::clamp(room - 2 * flexible, std::min(kNarrowest, buttonNeeds), FInputWidth);
+    const int total = fixed + button + 2 * flexible;
+    int x = std::max(kMargin, (panelWidth - total) / 2);
+
+    auto place = [&](QWidget* w, int width, int gapAfter) {
+        w->setGeometry(x, top, width, height);
+        x += width + gapAfter;
+    };
+    place(a.LettersLabel, lettersLabel, kLabelGap);
+    place(c.Edit, flexible, kGap);
+    place(a.KnownLabel, knownLabel, kLabelGap);
+    place(a.Known, flexible, kGap);
+    place(a.LengthsLabel, lengthsLabel, kLabelGap);
+    place(a.Lengths, lengths, kGap);
+    place(a.SomeLetters, check, kGap);
+    place(c.Button, button, 0);
+}
+
+void TfrmMain::ShowAnagramQuestion(int tab) {
+    const std::optional<AnagramQuestion>& question = FTabQuestions[static_cast<size_t>(tab)];
+    QWidget* sheet = TabSheets[static_cast<size_t>(tab)];
+    const TabControls c = FindTabControls(sheet);
+    const AnagramControls a = FindAnagramControls(sheet);
+    if (!question || !c.Edit || !a.Known || !a.Lengths || !a.SomeLetters) return;
+    c.Edit->setText(question->Letters);
+    a.Known->setText(question->Known);
+    a.Lengths->setText(question->Lengths);
+    a.SomeLetters->setChecked(question->SomeLetters);
+}
+
+void TfrmMain::AnagramSearch1Click() {
+    if (DemoModeOn()) {
+        AnagramSearch1->setChecked(AnagramMode);
+        return;
+    }
+    if (AdvancedMode) SimpleSearch1Click();
+    AnagramSearch1->setChecked(true);
+    SimpleSearch1->setChecked(false);
+    AdvancedSearch1->setChecked(false);
+    AnagramMode = true;
+    ShowAnagramControls(true);
+    TopPanelResize();
+    spbtnSearch->setChecked(false);
+    if (const TabControls c = FindTabControls(ActiveSheet()); c.Edit) c.Edit->setFocus();
+    // The index is built now rather than at the first search, which then answers
+    // at once; a dictionary that cannot be read tells so at the search.
+    try {
+        AnagramIndex();
+    } catch (const std::exception&) {
+    }
+}
+
+const engine::AnagramIndex& TfrmMain::AnagramIndex() {
+    if (!FAnagramIndex) {
+        static const engine::AnagramIndex empty;
+        if (!FDictionary->IsOpen()) return empty;
+        FAnagramIndex =
+            std::make_unique<engine::AnagramIndex>(engine::AnagramIndex::Build(*FDictionary));
+    }
+    return *FAnagramIndex;
+}
+
+unsigned char TfrmMain::AnagramKeyPress(const QLineEdit* edit, unsigned char character) const {
+    const unsigned char upper = platform::AnsiUpper(character);
+    if (upper <= 31) return upper;
+    const AnagramControls a = FindAnagramControls(ActiveSheet());
+    if (edit == a.Lengths)
+        return (upper >= '0' && upper <= '9') || upper == ',' || upper == ' ' || upper == '-'
+                   ? upper
+                   : 0;
+    const bool letter = upper == '?' || FDictionary->Letters().HasLetter(upper);
+    if (edit == a.Known) return letter || upper == ' ' ? upper : 0;
+    if (upper == ' ' || upper == '-') return upper;
+    if (!letter) return 0;
+    // No word has more than 30 letters: a 31st would only empty the list.
+    auto letters = [](const QString& text) {
+        return std::count_if(text.begin(), text.end(), [](QChar c) {
+            return c != QLatin1Char(' ') && c != QLatin1Char('-');
+        });
+    };
+    return letters(edit->text()) - letters(edit->selectedText()) < engine::kMaxWordLength ? upper
+                                                                                          : 0;
+}
+
+void TfrmMain::RunAnagramSearch(bool beep) {
+    if (FSearching) return;
+    const TabControls active = FindTabControls(ActiveSheet());
+    const AnagramControls a = FindAnagramControls(ActiveSheet());
+    if (!active.Edit || !a.Known || !a.Lengths || !a.SomeLetters) return;
+    FSearching = true;
+    FAbortSearch = false;
+    platform::CurrentDialogs().SetScreenCursor(platform::CursorShape::Hourglass);
+
+    const QString lettersText = active.Edit->text();
+    const QString knownText = a.Known->text();
+    const QString lengthsText = a.Lengths->text();
+    const bool some = a.SomeLetters->isChecked();
+
+    // What cannot be read (a pasted character outside the alphabet, a length of 0)
+    // is a question without answers: the list says so.
+    engine::AnagramQuery query;
+    const engine::ParsedLetters parsed =
+        engine::ParseAnagramLetters(QStringToAnsi(lettersText.toUpper()), FDictionary->Letters());
+    if (parsed.status == engine::LettersStatus::Ok) query.letters = parsed.letters;
+    std::string known = QStringToAnsi(knownText.toUpper().trimmed());
+    engine::LetterSets noSets{};
+    if (!known.empty()) engine::NormalizeMask(known, noSets, false);
+    if (known.find_first_of("*#") != std::string::npos) query.letters = {};
+    query.mask = known;
+    const std::optional<std::vector<int>> lengths = ParseWordLengths(lengthsText);
+    if (some) {
+        query.kind = engine::AnagramKind::WordsFrom;
+        query.minLetters = std::min(3, query.letters.total);
+        // Word lengths narrow the words to those lengths.
+        if (lengths)
+            query.lengths = *lengths;
+        else
+            query.letters = {};
+    } else if (!lengths) {
+        query.kind = engine::AnagramKind::Phrase;
+        query.lengths = {0};
+    } else if (!lengths->empty()) {
+        query.kind = engine::AnagramKind::Phrase;
+        query.lengths = *lengths;
+    }
+
+    QString caption = lettersText.toUpper();
+    caption.remove(QLatin1Char(' '));
+    caption.remove(QLatin1Char('-'));
+    if (lengths && !lengths->empty())
+        caption += QStringLiteral(" (") + LengthsCaption(*lengths) + QLatin1Char(')');
+
+    setCursor(Qt::WaitCursor);
+    const int tab = OpenResultTab(caption);
+    FTabQuestions[static_cast<size_t>(tab)] =
+        AnagramQuestion{lettersText, knownText, lengthsText, some};
+    ShowAnagramQuestion(tab);
+    if (const TabControls target = FindTabControls(TabSheets[static_cast<size_t>(tab)]);
+        target.Edit)
+        target.Edit->setFocus();
+    TopPanelResize();
+
+    const engine::SearchOutcome outcome = RunInTab(
+        beep, tab,
+        [&](const engine::SearchOptions& options, engine::WordLinkList& links,
+            engine::SearchSink& sink) {
+            return engine::ExecuteAnagramSearch(AnagramIndex(), query, options, links, sink);
+        },
+        RunDisplay::LastingOnly);
+
+    const bool answers = query.kind == engine::AnagramKind::Phrase;
+    QString count;
+    if (outcome.end == engine::SearchEnd::LimitReached)
+        count = FMoreShown.arg(outcome.listed);
+    else if (outcome.end == engine::SearchEnd::Completed)
+        count = outcome.listed == 1 ? (answers ? FAnswerCountOne : FAnagramCountOne)
+                                    : (answers ? FAnswerCount : FAnagramCount).arg(outcome.listed);
+    mmo2EscText->setPlainText(count);
+}
