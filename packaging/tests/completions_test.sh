@@ -61,13 +61,15 @@ expect "tarvix-search -d " 1 2 3 4 5 6
 expect "tarvix-search --dictionary=" 1 2 3 4 5 6
 expect "tarvix-search --dir " folder
 expect "tarvix-search -n " 0 10 20 50 100 200 400
+expect "tarvix-search --phrase DORMITORY --max-words " 2 3
+expect "tarvix-search --anagram LISTEN "
 expect "tarvix-search -d 4 "
 expect "tarvix-search -d 4 f"
 expect "tarvix-search A?G"
 for opt in $help_options; do
   # An option that takes a value ("--set P=LETTERS") completes none of files.
   if tarvix-search --help | grep -qE "(^|[ [])$opt [A-Z]"; then
-    case $opt in -d | --dir | -n) continue ;; esac
+    case $opt in -d | --dir | -n | --max-words) continue ;; esac
     expect "tarvix-search $opt "
   fi
 done
