@@ -4,12 +4,21 @@
 #
 #   ./run.sh            start the solver window
 #   ./run.sh MASK       search MASK on the command line instead (tarvix-search)
+#   ./run.sh deb [DIR]  build the Debian packages into DIR (build-release/deb)
 #   ./run.sh setup [en|da|de|es]
 #                       build the edition's installation medium under the build
 #                       folder (build-release/medium-EDITION) and start its setup
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps
+
+if [ "${1:-}" = deb ]; then
+  # The Debian packages from the Release build, with their dictionaries.
+  out="${2:-$PWD/build-release/deb}"
+  BUILD_DIR="$PWD/build-release" ./scripts/build-deb "$out"
+  echo "Install them with: sudo apt install $out/*.deb"
+  exit 0
+fi
 
 if [ "${1:-}" = setup ]; then
   edition="${2:-en}"
@@ -28,18 +37,8 @@ bin="$PWD/build-release/bin"
 # skips those that are up to date.
 ./scripts/build-dictionaries "$bin" "$bin/mkdict"
 
-# First start without an installation: write what the English edition's setup
-# would have written, but only where nothing is saved yet.
-seed() {  # seed SECTION NAME TYPE DATA
-  local key="HKLM\\SOFTWARE\\CrossWord Zemble\\Tarvix\\$1"
-  "$bin/reg" query "$key" /v "$2" >/dev/null 2>&1 || "$bin/reg" add "$key" /v "$2" /t "$3" /d "$4" /f >/dev/null
-}
-seed Language MainLanguage REG_DWORD 9
-seed Language HelpLanguage REG_DWORD 9
-seed Language DictionaryLanguage REG_DWORD 9
-seed Quickstart ShowQuickStart REG_SZ Yes
-seed Dictionary DictionaryNo REG_DWORD 4
-
+# Without an installation the solver's first start chooses the language from
+# the locale and a dictionary it finds (these, beside it), and saves both.
 cd "$bin"
 if [ $# -gt 0 ]; then
   exec ./tarvix-search "$@"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: first the whole suite,
-# then everything without a window again under AddressSanitizer and
+# Installs what is missing, builds, and runs every test: first the whole suite
+# and the Debian packages made from it, then everything without a window again
+# under AddressSanitizer and
 # UndefinedBehaviorSanitizer, then each fuzz target for a few seconds (when clang
 # is there). Exits non-zero on any failure.
 set -euo pipefail
@@ -13,6 +14,14 @@ export QT_QPA_PLATFORM=offscreen
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
+
+# The Debian packages, from this build and quickly compressed, checked unpacked:
+# lintian, files, links, fields, and a search in the packaged dictionaries.
+# (scripts/check-deb installs them into a clean Debian root: see the README.)
+export BUILD_DIR="$PWD/build" DICT_DIR="$PWD/build/dictionaries"
+./scripts/build-deb --compress gzip build/deb
+./scripts/check-packages build/deb
+unset BUILD_DIR DICT_DIR
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZEMBLE_WITH_QT=OFF -DZEMBLE_SANITIZE=ON >/dev/null
 cmake --build build-asan -j "$jobs"

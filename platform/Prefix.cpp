@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -97,5 +98,22 @@ std::string PrefixDir() {
 
 std::string XdgDataHome() { return XdgHome("XDG_DATA_HOME", "/.local/share"); }
 std::string XdgConfigHome() { return XdgHome("XDG_CONFIG_HOME", "/.config"); }
+
+std::vector<std::string> XdgDataDirs() {
+    const char* list = std::getenv("XDG_DATA_DIRS");
+    if (!list || !*list) list = "/usr/local/share/:/usr/share/";
+    std::vector<std::string> dirs;
+    const std::string text = list;
+    for (size_t start = 0; start <= text.size();) {
+        size_t end = text.find(':', start);
+        if (end == std::string::npos) end = text.size();
+        std::string dir = StripTrailingSlashes(text.substr(start, end - start));
+        bool seen = false;
+        for (const std::string& d : dirs) seen = seen || d == dir;
+        if (!dir.empty() && dir[0] == '/' && !seen) dirs.push_back(std::move(dir));
+        start = end + 1;
+    }
+    return dirs;
+}
 
 }  // namespace platform

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -24,5 +25,11 @@ std::string PrefixDir();
 // the XDG rules say. Read on every call; nothing is created.
 std::string XdgDataHome();
 std::string XdgConfigHome();
+
+// The system's data folders, in the order they are searched: the absolute entries
+// of $XDG_DATA_DIRS (a colon-separated list), or /usr/local/share and /usr/share
+// when it is unset or empty. Host paths without a trailing slash; a relative entry
+// is ignored and a repeated one counts once. Read on every call.
+std::vector<std::string> XdgDataDirs();
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/testsupport/TempPrefix.h"
 
@@ -89,5 +90,24 @@ TEST(PrefixTest, FallsBackToXdgDataHomeThenHome) {
         ScopedEnv xdg("XDG_DATA_HOME", "relative");
         ScopedEnv home("HOME", (temp.Scratch() + "/home").c_str());
         EXPECT_EQ(PrefixDir(), temp.Scratch() + "/home/.local/share/crossword-zemble");
+    }
+}
+
+TEST(PrefixTest, DataDirsFollowXdgDataDirs) {
+    struct Case {
+        const char* value;  // nullptr: unset
+        std::vector<std::string> dirs;
+    };
+    const Case cases[] = {
+        {nullptr, {"/usr/local/share", "/usr/share"}},
+        {"", {"/usr/local/share", "/usr/share"}},
+        {"/opt/share/", {"/opt/share"}},
+        // Relative and empty entries are ignored; a repeated folder counts once.
+        {"relative:/a//::/b:/a/", {"/a", "/b"}},
+        {"/", {"/"}},
+    };
+    for (const Case& c : cases) {
+        ScopedEnv env("XDG_DATA_DIRS", c.value);
+        EXPECT_EQ(platform::XdgDataDirs(), c.dirs) << (c.value ? c.value : "(unset)");
     }
 }

@@ -11,7 +11,8 @@ namespace fs = std::filesystem;
 namespace testsupport {
 
 static std::string MakeTempDir(const char* tag) {
-    std::string templ = (fs::temp_directory_path() / (std::string("zemble-") + tag + "-XXXXXX")).string();
+    std::string templ =
+        (fs::temp_directory_path() / (std::string("zemble-") + tag + "-XXXXXX")).string();
     if (!mkdtemp(templ.data())) throw std::runtime_error("mkdtemp failed");
     return templ;
 }
@@ -21,9 +22,14 @@ TempPrefix::TempPrefix() {
         FHadOldPrefix = true;
         FOldPrefix = old;
     }
+    if (const char* old = std::getenv("XDG_DATA_DIRS")) {
+        FHadOldDataDirs = true;
+        FOldDataDirs = old;
+    }
     FPath = MakeTempDir("prefix");
     FScratch = MakeTempDir("scratch");
     setenv("ZEMBLE_PREFIX", FPath.c_str(), 1);
+    setenv("XDG_DATA_DIRS", (FScratch + "/no-data-dirs").c_str(), 1);
 }
 
 TempPrefix::~TempPrefix() {
@@ -31,12 +37,18 @@ TempPrefix::~TempPrefix() {
         setenv("ZEMBLE_PREFIX", FOldPrefix.c_str(), 1);
     else
         unsetenv("ZEMBLE_PREFIX");
+    if (FHadOldDataDirs)
+        setenv("XDG_DATA_DIRS", FOldDataDirs.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_DIRS");
     std::error_code ec;
     // Read-only files made by tests must not stop the clean-up.
     for (const auto& dir : {FPath, FScratch}) {
-        for (auto it = fs::recursive_directory_iterator(dir, fs::directory_options::skip_permission_denied, ec);
+        for (auto it = fs::recursive_directory_iterator(
+                 dir, fs::directory_options::skip_permission_denied, ec);
              !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-            if (!it->is_symlink()) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+            if (!it->is_symlink())
+                fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
         }
         fs::remove_all(dir, ec);
     }

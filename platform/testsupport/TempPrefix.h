@@ -7,9 +7,12 @@
 namespace testsupport {
 
 class TempPrefix {
-public:
-    TempPrefix();   // sets ZEMBLE_PREFIX to a new temporary folder
-    ~TempPrefix();  // restores the previous ZEMBLE_PREFIX and removes the folder
+  public:
+    // Sets ZEMBLE_PREFIX to a new temporary folder, and XDG_DATA_DIRS to a folder
+    // that does not exist, so that no dictionary installed on this machine is
+    // found where a test expects none.
+    TempPrefix();
+    ~TempPrefix();  // restores both variables and removes the folders
     TempPrefix(const TempPrefix&) = delete;
     TempPrefix& operator=(const TempPrefix&) = delete;
 
@@ -17,9 +20,9 @@ public:
     // A scratch folder outside the prefix (host path, no trailing slash).
     const std::string& Scratch() const { return FScratch; }
 
-private:
-    std::string FPath, FScratch, FOldPrefix;
-    bool FHadOldPrefix = false;
+  private:
+    std::string FPath, FScratch, FOldPrefix, FOldDataDirs;
+    bool FHadOldPrefix = false, FHadOldDataDirs = false;
 };
 
 // Writes bytes to a host file, creating parent folders.

@@ -1,5 +1,6 @@
 // tarvix: the crossword solver's window.
 #include <QApplication>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QScreen>
@@ -12,6 +13,7 @@
 #include "platform/qt/ProgramWindows.h"
 #include "shared/CommonUnit.h"
 #include "solver/app/DemoMode.h"
+#include "solver/app/FirstRun.h"
 #include "solver/app/MainUnit.h"
 #include "solver/app/QtDialogs.h"
 #include "solver/app/SplashUnit.h"
@@ -24,12 +26,21 @@ int main(int argc, char* argv[]) {
 
     QApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Rizar"));
+    // The desktop matches the window to its menu entry by this name (on Wayland
+    // the entry gives the window its icon); the entry's icon comes from the theme
+    // when the package installed it, else the product picture stands in.
+    QGuiApplication::setDesktopFileName(QStringLiteral(ZEMBLE_APP_ID));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(ZEMBLE_APP_ID),
+                                                 QIcon(QStringLiteral(":/solver/product.svg"))));
 
     app::QtDialogs dialogs;
     platform::SetDialogs(&dialogs);
     app::SetAppDialogs(&dialogs);
     // The help viewer is started maximized: the state reaches its window here.
     platform::InstallProgramWindowStates();
+    // Started where no setup ever ran (from the package): choose the language and
+    // an installed dictionary before anything reads them.
+    app::ApplyFirstRunDefaults();
     shared::LoadLanguageCodes();
 
     // Qt's own dialogs (print, font, colour) speak the interface language too.

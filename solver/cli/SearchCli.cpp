@@ -14,8 +14,10 @@
 #include "platform/Text.h"
 #include "shared/ComRegUnit.h"
 #include "shared/CommonUnit.h"
+#include "shared/LocaleLanguage.h"
 #include "solver/engine/AnagramSearch.h"
 #include "solver/engine/Dictionary.h"
+#include "solver/engine/DictionaryTable.h"
 #include "solver/engine/LetterSetText.h"
 #include "solver/engine/SearchRun.h"
 #include "solver/engine/SynonymLookup.h"
@@ -43,7 +45,8 @@ const char* const kUsage =
     "  -d N            dictionary: 1 German crossword, 2 German normal, 3 Danish,\n"
     "                  4 English, 5 Spanish, 6 Swedish (default: the solver's choice)\n"
     "  --dir DIR       folder of the dictionary files (default: beside the program,\n"
-    "                  then the installation folder)\n"
+    "                  then the installation folder, then crossword-zemble/ in the\n"
+    "                  data folders of XDG_DATA_DIRS)\n"
     "  -n LIMIT        list at most LIMIT words (default 20; 0 lists every match)\n"
     "  --set P=LETTERS the letters allowed at mask position P (1-based) where the mask\n"
     "                  has '#', e.g. --set 2=A-C,E or --set 2=AEIOU\n"
@@ -268,13 +271,6 @@ std::string ParseArguments(const std::vector<std::string>& args, CliOptions& opt
     return {};
 }
 
-// The dictionary number the solver would open: the saved choice, anything
-// outside 2..6 (a missing value included) being the first dictionary.
-int SavedDictionaryNumber() {
-    const int32_t saved = shared::ReadProductInteger("Tarvix", "Dictionary", "DictionaryNo");
-    return saved >= 2 && saved <= 6 ? saved : 1;
-}
-
 // The three files of a dictionary in a folder given on the command line: a host
 // path, taken as it stands (any bytes, no Windows view of it).
 struct HostDictionaryPaths {
@@ -284,6 +280,29 @@ HostDictionaryPaths PathsIn(const std::string& dir, const DictionaryFiles& files
     const std::string folder = dir.back() == '/' ? dir : dir + "/";
     return {folder + files.wordBase + ".cff", folder + files.synonymBase1 + ".ccf",
             folder + files.synonymBase2 + ".ccf"};
+}
+
+// The dictionary number the solver would open: the saved choice, anything outside
+// 2..6 being the first dictionary. With nothing saved, the one the solver chooses
+// at its first start: the locale's language among the dictionaries found (in dir
+// when one is given), else the first dictionary.
+int DefaultDictionaryNumber(const std::optional<std::string>& dir) {
+    const int32_t saved = shared::ReadProductInteger("Tarvix", "Dictionary", "DictionaryNo");
+    if (saved != shared::kNotFound) return saved >= 2 && saved <= 6 ? saved : 1;
+    const std::string programDir = dir ? std::string() : shared::GetProgramDir();
+    const std::string installPath =
+        dir ? std::string() : shared::ReadProductString("Tarvix", "InstallDir", "Path");
+    const int chosen =
+        engine::ChooseDictionary(shared::LocaleLanguage(), [&](const engine::DictionaryInfo& d) {
+            if (!dir) return engine::DictionaryFound(d, programDir, installPath);
+            const HostDictionaryPaths paths = PathsIn(*dir, DictionaryFilesFor(d.Number));
+            for (const std::string* path : {&paths.word, &paths.synonym1, &paths.synonym2}) {
+                platform::BinaryFile file;
+                if (!file.OpenHost(*path)) return false;
+            }
+            return true;
+        });
+    return chosen != 0 ? chosen : 1;
 }
 
 // The letters of one --set, checked the way a user means them: letters of the
@@ -536,20 +555,8 @@ int ListAnagrams(engine::Dictionary& dictionary, const CliOptions& options, Outp
 }  // namespace
 
 DictionaryFiles DictionaryFilesFor(int number) {
-    switch (number) {
-        case 2:
-            return {"d_nss", "d_ns1", "d_ns2", 7};
-        case 3:
-            return {"dk3", "dks3a", "dks3b", 6};
-        case 4:
-            return {"us3", "uss3a", "uss3b", 9};
-        case 5:
-            return {"es3", "ess3a", "ess3b", 10};
-        case 6:
-            return {"SV3", "SVs3a", "SVs3b", 6};
-        default:
-            return {"d_kss", "d_cs1", "d_cs2", 7};
-    }
+    const engine::DictionaryInfo& d = engine::DictionaryByNumber(number);
+    return {d.WordBase, d.SynonymBase1, d.SynonymBase2, d.LanguageCode};
 }
 
 namespace {
@@ -589,8 +596,8 @@ int Run(const std::vector<std::string>& args, Output& out, Output& err) {
     try {
         // The registry is read only when no dictionary is named: a search from a
         // script should cost no more than the search.
-        const DictionaryFiles files =
-            DictionaryFilesFor(options.dictionary ? *options.dictionary : SavedDictionaryNumber());
+        const DictionaryFiles files = DictionaryFilesFor(
+            options.dictionary ? *options.dictionary : DefaultDictionaryNumber(options.dir));
         engine::Dictionary dictionary;
         std::string where;
         bool opened = false;
@@ -607,7 +614,12 @@ int Run(const std::vector<std::string>& args, Output& out, Output& err) {
                                      files.language, programDir,
                                      installPath) == engine::Dictionary::OpenResult::Ok;
             where = platform::AnsiToUtf8(programDir);
-            if (installPath != programDir) where += " or in " + platform::AnsiToUtf8(installPath);
+            // An empty installation folder names the files relative to the current one.
+            if (installPath.empty())
+                where += ", the current folder";
+            else if (installPath != programDir)
+                where += ", " + platform::AnsiToUtf8(installPath);
+            for (const std::string& dir : engine::InstalledDictionaryDirs()) where += ", " + dir;
         }
         if (!opened)
             return Fail(err, std::string("dictionary files ") + files.wordBase + ".cff, " +

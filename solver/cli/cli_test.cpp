@@ -8,6 +8,7 @@
 
 #include "platform/Paths.h"
 #include "platform/testsupport/RunProgram.h"
+#include "platform/testsupport/ScopedEnv.h"
 #include "platform/testsupport/TempPrefix.h"
 #include "shared/ComRegUnit.h"
 #include "solver/cli/SearchCli.h"
@@ -85,13 +86,32 @@ TEST_F(CliTest, LetterSetsSwitchAdvancedModeOn) {
 }
 
 TEST_F(CliTest, DefaultsFollowTheSolver) {
-    // No -d and no saved choice: dictionary 1, the German crossword files; no --dir:
-    // beside the program, then the installation folder of the registry.
+    // No -d and no saved choice: the dictionary the solver chooses at its first
+    // start, by the locale among those found; no --dir: beside the program, then
+    // the installation folder of the registry, then the data folders.
     Compile({"HUND", "KATZE"}, {}, {"d_kss", "d_cs1", "d_cs2"},
             {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", 7, " ", true});
     shared::WriteProductString("Tarvix", "InstallDir", "Path",
                                platform::IncludeTrailingBackslash(*platform::HostToWindows(dir)));
-    EXPECT_EQ(Search({"*"}).out, "HUND\nKATZE\n");
+    {
+        testsupport::ScopedEnv german({{"LANGUAGE", nullptr},
+                                       {"LC_ALL", nullptr},
+                                       {"LC_MESSAGES", nullptr},
+                                       {"LANG", "de_DE.UTF-8"}});
+        EXPECT_EQ(Search({"*"}).out, "HUND\nKATZE\n");
+    }
+    {
+        testsupport::ScopedEnv swedish(
+            {{"LANGUAGE", nullptr}, {"LC_ALL", "sv_SE.UTF-8"}, {"LC_MESSAGES", nullptr}});
+        EXPECT_EQ(Search({"C?T"}).out, "CAT (s)\nCOT\nCUT\n");  // no Swedish: English
+        // In a folder given with --dir, among the dictionaries there.
+        const std::string other = prefix.Scratch() + "/other";
+        mkdict::CompileToDir({"ABCDEFGHIJKLMNOPQRSTUVWXYZ\xC4\xC5\xD6", 6, " ", true}, {"\xC5L"},
+                             {}, other, {"SV3", "SVs3a", "SVs3b"});
+        EXPECT_EQ(Search({"--dir", other, "*"}).out, "\xC3\x85L\n");
+        std::filesystem::rename(other + "/SV3.cff", other + "/gone");
+        EXPECT_EQ(Search({"--dir", other, "*"}).status, 2);  // nothing there: dictionary 1
+    }
     shared::WriteProductInteger("Tarvix", "Dictionary", "DictionaryNo", 4);
     EXPECT_EQ(Search({"C?T"}).out, "CAT (s)\nCOT\nCUT\n");
     shared::WriteProductInteger("Tarvix", "Dictionary", "DictionaryNo", 7);  // out of range: 1

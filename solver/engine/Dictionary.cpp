@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/Prefix.h"
 #include "platform/Text.h"
 #include "solver/engine/IndexLoop.h"
 #include "solver/engine/RunScanner.h"
@@ -74,15 +75,30 @@ Dictionary::OpenResult Dictionary::Open(const std::string& wordBase,
     CloseQuietly();
     // A failed open must not leave offsets that point into another dictionary.
     ClearIndex();
-    if (!TryOpen(programDir, wordBase, synonymBase1, synonymBase2)) {
+    bool found = TryOpen(programDir, wordBase, synonymBase1, synonymBase2);
+    if (!found) {
         CloseQuietly();
-        if (!TryOpen(installPath, wordBase, synonymBase1, synonymBase2)) {
+        found = TryOpen(installPath, wordBase, synonymBase1, synonymBase2);
+    }
+    if (!found) {
+        for (const std::string& dir : InstalledDictionaryDirs()) {
             CloseQuietly();
-            return OpenResult::NotFound;
+            if ((found = TryOpen(dir, wordBase, synonymBase1, synonymBase2, true))) break;
         }
+    }
+    if (!found) {
+        CloseQuietly();
+        return OpenResult::NotFound;
     }
     Load(dictionaryLanguage);
     return OpenResult::Ok;
+}
+
+std::vector<std::string> InstalledDictionaryDirs() {
+    std::vector<std::string> dirs;
+    for (const std::string& data : platform::XdgDataDirs())
+        dirs.push_back(data + (data.back() == '/' ? "" : "/") + "crossword-zemble/");
+    return dirs;
 }
 
 bool Dictionary::OpenHostFiles(const std::string& wordPath, const std::string& synonymPath1,
@@ -103,14 +119,16 @@ bool Dictionary::OpenHostFiles(const std::string& wordPath, const std::string& s
 }
 
 bool Dictionary::TryOpen(const std::string& prefix, const std::string& wordBase,
-                         const std::string& synonymBase1, const std::string& synonymBase2) {
+                         const std::string& synonymBase1, const std::string& synonymBase2,
+                         bool host) {
     // A FIFO or a device under a dictionary's name is no missing file: it is
     // refused with its name, and the load ends there.
-    auto open = [this](platform::BinaryFile& file, const std::string& path) {
-        if (file.Open(path)) return true;
+    auto open = [this, host](platform::BinaryFile& file, const std::string& path) {
+        if (host ? file.OpenHost(path) : file.Open(path)) return true;
         if (file.LastOpenStatus() == platform::BinaryFile::OpenStatus::NotRegularFile) {
             CloseQuietly();
-            throw EDictionaryError(path + " is not a regular file");
+            throw EDictionaryError((host ? platform::Utf8ToAnsi(path) : path) +
+                                   " is not a regular file");
         }
         return false;
     };

@@ -2,10 +2,12 @@
 // for the layout of the files).
 //
 // One Dictionary lives for the whole run of a program and is reloaded by every
-// dictionary selection. Opening follows the two places a dictionary may lie: the
+// dictionary selection. Opening follows the places a dictionary may lie: the
 // program's own folder first, then the folder the setup recorded ("InstallDir"
-// "Path"). The steps that belong to a window (cursor, clearing memos, the
-// not-found box and its retry) are the caller's; Open reports the outcome.
+// "Path"), then the folders that installed packages fill
+// (InstalledDictionaryDirs). The steps that belong to a window (cursor, clearing
+// memos, the not-found box and its retry) are the caller's; Open reports the
+// outcome.
 //
 // Reading runs: WordRecordReader reads the records of a run in blocks. An index
 // entry of 0 is "no run"; a reader made for offset 0 (or a negative offset, or one
@@ -69,13 +71,20 @@ void ReadWordRecord(platform::BinaryFile& file, std::string& word, bool& hasSyno
                     int32_t& link);
 void ReadWordRecord(platform::BinaryFile& file, WordRecord& record);
 
+// The host folders of installed dictionaries, each with its trailing slash:
+// "crossword-zemble/" in every data folder of the system (platform::XdgDataDirs,
+// /usr/local/share and /usr/share by default), in that order. A dictionary
+// package puts its files there; the setup's installation never does.
+std::vector<std::string> InstalledDictionaryDirs();
+
 class Dictionary {
   public:
     enum class OpenResult { Ok, NotFound };
 
     // Closes the three files (errors ignored), opens them from programDir, else from
-    // installPath (joined as they stand), and loads the alphabet (with the Danish
-    // seeding when dictionaryLanguage is 6) and the index. NotFound when neither
+    // installPath (joined as they stand), else from the first folder of
+    // InstalledDictionaryDirs that holds all three, and loads the alphabet (with the
+    // Danish seeding when dictionaryLanguage is 6) and the index. NotFound when no
     // place has all three. Throws EDictionaryError for a damaged header or index,
     // and for a file of the three that exists but is not a regular file (a FIFO or
     // a device, whose reads would block or never end).
@@ -122,8 +131,10 @@ class Dictionary {
 
   private:
     void CloseQuietly();
+    // prefix is a Windows folder, or a host folder when host is true.
     bool TryOpen(const std::string& prefix, const std::string& wordBase,
-                 const std::string& synonymBase1, const std::string& synonymBase2);
+                 const std::string& synonymBase1, const std::string& synonymBase2,
+                 bool host = false);
     void Load(int dictionaryLanguage);
     void ClearIndex();
     int32_t* Slot(int length, int position, int letterIndex);

@@ -551,6 +551,41 @@ TEST_F(DictionaryTest, OpenTakesAllThreeFromOnePlace) {
     EXPECT_TRUE(d.CloseFiles());
 }
 
+// Installed dictionaries lie in "crossword-zemble" below the system's data
+// folders; they come after the program's folder and the install path, and the
+// first data folder that holds all three files wins.
+TEST_F(DictionaryTest, OpenFallsBackToTheDataFoldersInTheirOrder) {
+    const std::string progHost = prefix.Scratch() + "/prog", dataA = prefix.Scratch() + "/a",
+                      dataB = prefix.Scratch() + "/b";
+    const mkdict::Bases bases{"us3", "uss3a", "uss3b"};
+    mkdict::Options prog, a, b;
+    prog.alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    a.alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXY";
+    b.alphabet = "ABCDEFGHIJKLMNOPQRSTUVWX";
+    Compile({"PROG"}, {}, prog, progHost, bases);
+    Compile({"DATA"}, {}, a, dataA + "/crossword-zemble", bases);
+    Compile({"DATA"}, {}, b, dataB + "/crossword-zemble", bases);
+    setenv("XDG_DATA_DIRS", (prefix.Scratch() + "/none:" + dataA + ":" + dataB).c_str(), 1);
+    const std::string progWin = WinDir(progHost), nowhere = WinDir(prefix.Scratch()) + "x\\";
+
+    Dictionary d;
+    ASSERT_EQ(d.Open("us3", "uss3a", "uss3b", 9, progWin, nowhere), Dictionary::OpenResult::Ok);
+    EXPECT_EQ(d.Letters().LetterCount(), 26);
+    ASSERT_EQ(d.Open("us3", "uss3a", "uss3b", 9, nowhere, nowhere), Dictionary::OpenResult::Ok);
+    EXPECT_EQ(d.Letters().LetterCount(), 25);
+    // A data folder missing one of the three is passed over for the next.
+    std::filesystem::remove(dataA + "/crossword-zemble/uss3b.ccf");
+    ASSERT_EQ(d.Open("us3", "uss3a", "uss3b", 9, nowhere, nowhere), Dictionary::OpenResult::Ok);
+    EXPECT_EQ(d.Letters().LetterCount(), 24);
+    EXPECT_EQ(
+        d.SynonymFile2().Size(),
+        static_cast<int64_t>(std::filesystem::file_size(dataB + "/crossword-zemble/uss3b.ccf")));
+    std::filesystem::remove(dataB + "/crossword-zemble/us3.cff");
+    EXPECT_EQ(d.Open("us3", "uss3a", "uss3b", 9, nowhere, nowhere),
+              Dictionary::OpenResult::NotFound);
+    EXPECT_FALSE(d.IsOpen());
+}
+
 // A FIFO (an open would block) or a link to a device (reads never end) under a
 // dictionary's name ends the load with an error that names it, at once; a folder
 // under the name is no file, as on Windows.

@@ -1,0 +1,63 @@
+#include "solver/app/FirstRun.h"
+
+#include <cstdint>
+#include <string>
+
+#include "shared/ComRegUnit.h"
+#include "shared/CommonUnit.h"
+#include "shared/LocaleLanguage.h"
+#include "solver/engine/DictionaryTable.h"
+
+namespace app {
+
+namespace {
+
+void WriteIntegerIfMissing(const char* section, const char* name, int32_t value) {
+    if (shared::ReadProductInteger("Tarvix", section, name) == shared::kNotFound)
+        shared::WriteProductInteger("Tarvix", section, name, value);
+}
+
+// The setup's dictionary for an edition language.
+int SetupDictionaryFor(int language) {
+    switch (language) {
+        case shared::kLangDanish:
+            return 3;
+        case shared::kLangGerman:
+            return 1;
+        case shared::kLangSpanish:
+            return 5;
+        default:
+            return 4;
+    }
+}
+
+}  // namespace
+
+bool ApplyFirstRunDefaults() {
+    if (shared::ReadProductInteger("Tarvix", "Language", "MainLanguage") != shared::kNotFound)
+        return false;
+    const int locale = shared::LocaleLanguage();
+    const int language = shared::InterfaceLanguageOf(locale);
+    const std::string programDir = shared::GetProgramDir();
+    const std::string installPath = shared::ReadProductString("Tarvix", "InstallDir", "Path");
+    int dictionary = engine::ChooseDictionary(locale, [&](const engine::DictionaryInfo& d) {
+        return engine::DictionaryFound(d, programDir, installPath);
+    });
+    if (dictionary == 0) dictionary = SetupDictionaryFor(language);
+    // The setup records the Swedish dictionary's language as Swedish; the loader
+    // seeds its alphabet from the dictionary chosen, whatever is recorded.
+    const int dictionaryLanguage = dictionary == 6
+                                       ? shared::kLangSwedish
+                                       : engine::DictionaryByNumber(dictionary).LanguageCode;
+
+    // In the order the setup writes them.
+    WriteIntegerIfMissing("Language", "MainLanguage", language);
+    WriteIntegerIfMissing("Language", "HelpLanguage", language);
+    WriteIntegerIfMissing("Language", "DictionaryLanguage", dictionaryLanguage);
+    if (shared::ReadProductString("Tarvix", "Quickstart", "ShowQuickStart").empty())
+        shared::WriteProductString("Tarvix", "Quickstart", "ShowQuickStart", "Yes");
+    WriteIntegerIfMissing("Dictionary", "DictionaryNo", dictionary);
+    return true;
+}
+
+}  // namespace app
