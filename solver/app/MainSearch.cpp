@@ -229,6 +229,11 @@ int TfrmMain::OpenResultTab(const QString& caption) {
     const engine::ResultTabs::Choice choice = ring.ChooseTab(PageControl1->tabText(0).isEmpty());
     TabsInUse = ring.TabsInUse;
     CurrentTab = ring.CurrentTab;
+    // An input line hidden with its page hands the focus on to the next control
+    // (the synonyms memo) until the new page's line takes it: the memo would be
+    // painted twice for nothing, and a run into a tab costs that paint.
+    if (QWidget* focus = QApplication::focusWidget(); focus && PageControl1->isAncestorOf(focus))
+        focus->clearFocus();
     FChangingPage = true;
     if (choice.opened) PageControl1->setTabVisible(choice.tab, true);
     SetTabCaption(choice.tab, caption);

@@ -446,6 +446,28 @@ TEST_F(Window, TheInputLineUpperCasesAndFiltersByTheAlphabet) {
     EXPECT_EQ(LastKeyDown, 46);
 }
 
+TEST_F(Window, ASearchIntoTheNextTabTakesTheFocusStraightToItsInputLine) {
+    // Hiding the focused line with its page must not pass the focus through the
+    // synonyms memo: every such pass paints the memo twice.
+    TfrmMain& w = Open();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    struct FocusCount : QObject {
+        int in = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::FocusIn) ++in;
+            return false;
+        }
+    } memoFocus;
+    w.Memo1->installEventFilter(&memoFocus);
+    Edit(0)->setFocus();
+    Search(QStringLiteral("A?G*"));
+    Search(QStringLiteral("RAGE"));
+    EXPECT_EQ(memoFocus.in, 0);
+    EXPECT_EQ(QApplication::focusWidget(), Edit(1));
+}
+
 TEST_F(Window, TheSameKeyTwiceIsFilteredTwice) {
     // Two key events in a row may share an address; the second is a key of its
     // own, not the first passed on to a parent.
