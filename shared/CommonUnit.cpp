@@ -81,16 +81,7 @@ void ResetLanguageCodes() {
 }
 
 std::string HelpFileName(int languageCode) {
-    switch (languageCode) {
-        case kLangDanish:
-            return "Rizov.chm";
-        case kLangGerman:
-            return "Riredez.chm";
-        case kLangSpanish:
-            return "Revodazo.chm";
-        default:
-            return "Tarvix.chm";
-    }
+    return ForLanguage(languageCode, "Rizov.chm", "Riredez.chm", "Revodazo.chm", "Tarvix.chm");
 }
 
 std::string GetProgramDir() {

@@ -5,15 +5,9 @@
 #include <string>
 #include <string_view>
 
-namespace shared {
+#include "shared/Language.h"
 
-// Windows primary language identifiers. Every choice tests 6, 7 and 10 and takes
-// any other value as English; 9 is the default wherever a code cannot be read.
-constexpr int kLangDanish = 6;
-constexpr int kLangGerman = 7;
-constexpr int kLangEnglish = 9;
-constexpr int kLangSpanish = 10;
-constexpr int kLangSwedish = 29;
+namespace shared {
 
 // Sets the three codes to 9, then reads "MainLanguage", "HelpLanguage" and
 // "DictionaryLanguage" of Tarvix\Language in this order; the first value that
