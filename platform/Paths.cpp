@@ -155,9 +155,8 @@ std::optional<std::string> DriveRoot(char letter) {
 // The entry of dir that names comp: the same bytes, else the first (in byte
 // order) whose name equals comp without regard to case. Empty when none.
 std::string MatchComponent(const std::string& dir, const std::string& compUtf8,
-                           std::string_view compAnsi) {
-    const std::string exact = (dir == "/" ? "" : dir) + "/" + compUtf8;
-    if (LExists(exact)) return compUtf8;
+                           std::string_view compAnsi, bool knownMissing = false) {
+    if (!knownMissing && LExists((dir == "/" ? "" : dir) + "/" + compUtf8)) return compUtf8;
     DIR* d = opendir(dir.c_str());
     if (!d) return {};
     std::string best;
@@ -213,13 +212,42 @@ std::optional<std::string> WindowsToHost(std::string_view winPath) {
     for (const std::string& comp : comps) {
         if (comp.find_first_of(":*?\"<>|") != std::string::npos) return std::nullopt;
     }
-    std::string host = *root;
+    // Most paths exist as written, or all but their last part does (a file about
+    // to be made): one look at the whole path, and at its folder, spares looking
+    // up every part from the root again. Otherwise the parts are matched one by
+    // one from the root.
+    std::vector<std::string> utf8Comps;
+    utf8Comps.reserve(comps.size());
+    for (const std::string& comp : comps) utf8Comps.push_back(AnsiToUtf8(comp));
+    const auto joined = [&](size_t count) {
+        std::string path = *root;
+        for (size_t i = 0; i < count; ++i) {
+            if (path != "/") path += '/';
+            path += utf8Comps[i];
+        }
+        return path;
+    };
+    size_t exact = 0;
+    bool nextMissing = false;  // the part after the exact ones is known not to exist as written
+    if (!comps.empty()) {
+        if (LExists(joined(comps.size()))) {
+            exact = comps.size();
+        } else if (comps.size() > 1 && LExists(joined(comps.size() - 1))) {
+            exact = comps.size() - 1;
+            nextMissing = true;
+        } else if (comps.size() == 1) {
+            nextMissing = true;
+        }
+    }
+
+    std::string host = joined(exact);
     bool matching = true;
-    for (const std::string& comp : comps) {
-        const std::string utf8 = AnsiToUtf8(comp);
+    for (size_t i = exact; i < comps.size(); ++i) {
+        const std::string& comp = comps[i];
+        const std::string& utf8 = utf8Comps[i];
         std::string name = utf8;
         if (matching) {
-            name = MatchComponent(host, utf8, comp);
+            name = MatchComponent(host, utf8, comp, i == exact && nextMissing);
             // Once a part is missing, nothing below it can exist.
             if (name.empty()) {
                 matching = false;
