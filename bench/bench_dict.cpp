@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "shared/DictionaryCatalogue.h"
 #include "solver/engine/Dictionary.h"
 #include "tools/mkdict/Mkdict.h"
 
@@ -31,60 +32,20 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-struct Job {
-    const char* profile;
-    std::vector<const char*> words;
-    const char* encoding;
-    const char* thesaurus;
-    const char* base;
-    const char* syn1;
-    const char* syn2;
-};
-
-const Job kJobs[] = {
-    {"de-crossword",
-     {"/usr/share/dict/ngerman"},
-     "UTF-8",
-     "/usr/share/mythes/th_de_DE_v2.dat",
-     "d_kss",
-     "d_cs1",
-     "d_cs2"},
-    {"de",
-     {"/usr/share/dict/ngerman"},
-     "UTF-8",
-     "/usr/share/mythes/th_de_DE_v2.dat",
-     "d_nss",
-     "d_ns1",
-     "d_ns2"},
-    {"da",
-     {"/usr/share/dict/danish"},
-     "UTF-8",
-     "/usr/share/mythes/th_da_DK.dat",
-     "dk3",
-     "dks3a",
-     "dks3b"},
-    {"en",
-     {"/usr/share/dict/american-english-huge", "/usr/share/dict/british-english-huge"},
-     "UTF-8",
-     "/usr/share/mythes/th_en_US_v2.dat",
-     "us3",
-     "uss3a",
-     "uss3b"},
-    {"es",
-     {"/usr/share/dict/spanish"},
-     "UTF-8",
-     "/usr/share/mythes/th_es_ES_v2.dat",
-     "es3",
-     "ess3a",
-     "ess3b"},
-    {"sv",
-     {"/usr/share/dict/swedish"},
-     "ISO-8859-1",
-     "/usr/share/mythes/th_sv_SE_v2.dat",
-     "SV3",
-     "SVs3a",
-     "SVs3b"},
-};
+// The word lists of a dictionary: the catalogue's comma-separated list.
+std::vector<std::string> WordListsOf(const shared::DictionaryInfo& d) {
+    std::vector<std::string> lists;
+    std::string list;
+    for (const char* c = d.WordLists;; ++c) {
+        if (*c == ',' || *c == 0) {
+            lists.push_back(list);
+            list.clear();
+            if (*c == 0) return lists;
+        } else {
+            list += *c;
+        }
+    }
+}
 
 double Seconds(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double>(b - a).count();
@@ -96,7 +57,7 @@ double TwoAtATime(Work work) {
     std::atomic<size_t> next{0};
     const auto start = Clock::now();
     auto worker = [&] {
-        for (size_t i; (i = next++) < std::size(kJobs);) work(i);
+        for (size_t i; (i = next++) < std::size(shared::kDictionaries);) work(i);
     };
     std::thread a(worker), b(worker);
     a.join();
@@ -104,7 +65,7 @@ double TwoAtATime(Work work) {
     return Seconds(start, Clock::now());
 }
 
-size_t CountLines(const char* path) {
+size_t CountLines(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return static_cast<size_t>(std::count(data.begin(), data.end(), '\n'));
@@ -132,24 +93,27 @@ int main(int argc, char** argv) {
     // Baseline first, so both runs meet warm inputs alike.
     std::atomic<size_t> lines{0};
     const double baseline = TwoAtATime([&](size_t i) {
-        for (const char* words : kJobs[i].words) lines += CountLines(words);
-        lines += CountLines(kJobs[i].thesaurus);
+        const shared::DictionaryInfo& d = shared::kDictionaries[i];
+        for (const std::string& words : WordListsOf(d)) lines += CountLines(words);
+        lines += CountLines(d.Thesaurus);
     });
     std::atomic<bool> failed{false};
     std::atomic<int> kssIndexRecords{0};
     const double build = TwoAtATime([&](size_t i) {
-        const Job& j = kJobs[i];
+        const shared::DictionaryInfo& d = shared::kDictionaries[i];
         mkdict::BuildRequest r;
-        r.profile = j.profile;
-        for (const char* words : j.words) r.wordLists.push_back({words, j.encoding});
-        r.thesaurusPath = j.thesaurus;
+        r.profile = d.Profile;
+        for (const std::string& words : WordListsOf(d))
+            r.wordLists.push_back({words, d.WordListEncoding});
+        r.thesaurusPath = d.Thesaurus;
         r.outDir = dir;
-        r.bases = {j.base, j.syn1, j.syn2};
+        r.bases = {d.WordBase, d.SynonymBase1, d.SynonymBase2};
+        r.language = d.LanguageCode;
         try {
             const mkdict::BuildStats stats = mkdict::BuildDictionary(r);
             if (i == 0) kssIndexRecords = stats.result.indexRecords;
         } catch (const std::exception& e) {
-            std::fprintf(stderr, "%s: %s\n", j.base, e.what());
+            std::fprintf(stderr, "%s: %s\n", d.WordBase, e.what());
             failed = true;
         }
     });
@@ -161,16 +125,18 @@ int main(int argc, char** argv) {
         build, lines.load(), baseline, build / baseline);
 
     // Open: alphabet and index of the largest dictionary.
-    const std::string word = dir + "/d_kss.cff", s1 = dir + "/d_cs1.ccf", s2 = dir + "/d_cs2.ccf";
+    const shared::DictionaryInfo& kss = shared::DictionaryByNumber(1);
+    const std::string word = dir + "/" + kss.WordFile(), s1 = dir + "/" + kss.SynonymFile1(),
+                      s2 = dir + "/" + kss.SynonymFile2();
     engine::Dictionary d;
-    if (!d.OpenHostFiles(word, s1, s2, 7)) return 1;
+    if (!d.OpenHostFiles(word, s1, s2, kss.LanguageCode)) return 1;
     const size_t headerAndIndex =
         static_cast<size_t>(d.Letters().LetterCount() + 1 + kssIndexRecords * 7);
     std::vector<double> opens, reads;
     std::vector<char> buffer(headerAndIndex);
     for (int round = 0; round < 200; ++round) {
         auto a = Clock::now();
-        d.OpenHostFiles(word, s1, s2, 7);
+        d.OpenHostFiles(word, s1, s2, kss.LanguageCode);
         auto b = Clock::now();
         opens.push_back(Seconds(a, b));
         a = Clock::now();

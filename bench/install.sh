@@ -23,7 +23,9 @@ if [[ ! -x $bin/mkmedium || ! -x $bin/mkdict || ! -x $bin/tarvix-search || ! -x 
     cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZEMBLE_WITH_QT=OFF >/dev/null
   cmake --build "$BUILD_DIR" --target mkmedium companion-standin mkdict tarvix-search bench_install -j 2 >/dev/null
 fi
-for d in us3.cff uss3a.ccf uss3b.ccf d_nss.cff d_ns1.ccf d_ns2.ccf d_kss.cff d_cs1.ccf d_cs2.ccf; do
+# shellcheck source=scripts/dictionaries.sh
+source "$ROOT/scripts/dictionaries.sh"
+for d in $(dictionary_edition_files 9) $(dictionary_edition_files 7); do
   if [ ! -f "$DICT_DIR/$d" ]; then
     "$ROOT/scripts/build-dictionaries" "$DICT_DIR" "$bin/mkdict"
     break

@@ -23,10 +23,16 @@ mkdir -p "$WORK_DIR"
 export ZEMBLE_PREFIX=$WORK_DIR/prefix   # touch no one's home
 export LC_ALL=C.UTF-8
 
-DICTS=(
-  "English 4 en /usr/share/dict/american-english-huge,/usr/share/dict/british-english-huge /usr/share/mythes/th_en_US_v2.dat us3 uss3a uss3b"
-  "German 2 de /usr/share/dict/ngerman /usr/share/mythes/th_de_DE_v2.dat d_nss d_ns1 d_ns2"
-)
+# The English and the German normal dictionary, from the table of dictionaries.
+# shellcheck source=scripts/dictionaries.sh
+source "$ROOT/scripts/dictionaries.sh"
+DICTS=()
+for pick in "English 4" "German 2"; do
+  read -r label number <<<"$pick"
+  IFS='|' read -r _ _ base syn1 syn2 _ _ profile words _ thesaurus _ _ \
+    < <(dictionary_rows | awk -F'|' -v n="$number" '$1 == n')
+  DICTS+=("$label $number $profile $words $thesaurus $base $syn1 $syn2")
+done
 
 build_dictionary() {
   local name=$1 profile=$3 words=$4 thesaurus=$5 base=$6 syn1=$7 syn2=$8

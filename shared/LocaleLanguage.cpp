@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "shared/Language.h"
+
 namespace shared {
 
 namespace {
@@ -16,11 +18,17 @@ int CodeOfName(std::string_view name) {
     std::string language(name.substr(0, end));
     for (char& c : language)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (language == "da") return 6;
-    if (language == "de") return 7;
-    if (language == "en") return 9;
-    if (language == "es") return 10;
-    if (language == "sv") return 29;
+    struct Name {
+        std::string_view name;
+        int code;
+    };
+    static constexpr Name kNames[] = {{"da", kLangDanish},
+                                      {"de", kLangGerman},
+                                      {"en", kLangEnglish},
+                                      {"es", kLangSpanish},
+                                      {"sv", kLangSwedish}};
+    for (const Name& n : kNames)
+        if (language == n.name) return n.code;
     return 0;
 }
 
@@ -31,9 +39,9 @@ bool Set(const char* value) { return value && *value; }
 int LocaleLanguageOf(const char* language, const char* lcAll, const char* lcMessages,
                      const char* lang) {
     const char* messages = Set(lcAll) ? lcAll : Set(lcMessages) ? lcMessages : lang;
-    if (!Set(messages)) return 9;
+    if (!Set(messages)) return kLangEnglish;
     const std::string_view locale(messages);
-    if (locale == "C" || locale == "POSIX" || locale.rfind("C.", 0) == 0) return 9;
+    if (locale == "C" || locale == "POSIX" || locale.rfind("C.", 0) == 0) return kLangEnglish;
     if (Set(language)) {
         const std::string_view list(language);
         for (size_t start = 0; start <= list.size();) {
@@ -42,10 +50,10 @@ int LocaleLanguageOf(const char* language, const char* lcAll, const char* lcMess
             if (const int code = CodeOfName(list.substr(start, end - start))) return code;
             start = end + 1;
         }
-        return 9;
+        return kLangEnglish;
     }
     const int code = CodeOfName(locale);
-    return code != 0 ? code : 9;
+    return code != 0 ? code : kLangEnglish;
 }
 
 int LocaleLanguage() {
@@ -53,8 +61,6 @@ int LocaleLanguage() {
                             std::getenv("LC_MESSAGES"), std::getenv("LANG"));
 }
 
-int InterfaceLanguageOf(int localeLanguage) {
-    return localeLanguage == 6 || localeLanguage == 7 || localeLanguage == 10 ? localeLanguage : 9;
-}
+int InterfaceLanguageOf(int localeLanguage) { return CodeOf(LanguageOf(localeLanguage)); }
 
 }  // namespace shared

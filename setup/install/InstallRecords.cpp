@@ -12,6 +12,7 @@
 #include "setup/install/Manifest.h"
 #include "setup/wizard/SetupCommon.h"
 #include "shared/ComRegUnit.h"
+#include "shared/DictionaryCatalogue.h"
 
 namespace setup {
 
@@ -55,9 +56,8 @@ RegistryValues InstallSourceValues(const std::string& sourceDir) {
 }
 
 RegistryValues SolverValues(const TSetupState& s, const std::string& sourceDir) {
-    const int edition = LanguageChoice(s.SetupLanguage);
-    // WriteDefaultDictionary's numbers: the edition's own dictionary.
-    const int dictionary = edition == 6 ? 3 : edition == 7 ? 1 : edition == 10 ? 5 : 4;
+    // WriteDefaultDictionary's number: the edition's own dictionary.
+    const int dictionary = shared::EditionDictionary(s.SetupLanguage);
     return {ProductString("Tarvix", "InstallDir", "Path", sourceDir),
             ProductInteger("Tarvix", "Language", "MainLanguage", s.SolverMainLanguage),
             ProductInteger("Tarvix", "Language", "HelpLanguage", s.SolverHelpLanguage),

@@ -6,6 +6,7 @@
 #include "platform/Paths.h"
 #include "platform/Text.h"
 #include "shared/CommonUnit.h"
+#include "shared/DictionaryCatalogue.h"
 
 namespace setup {
 
@@ -48,6 +49,25 @@ const char* const kDrawerSampleLibraries[] = {"DrwPaint.dll", "DrwGrid.dll",   "
 const char* const kDrawerLateLibraries[] = {"DrwClip.dll", "DrwUndo.dll", "DrwHelp.dll"};
 const char* const kDrawerCheckOnly = "DrwCheck.dll";
 
+// The files of the dictionaries an edition ships (shared/DictionaryCatalogue.h),
+// in copy order: each dictionary's word file and then its synonym files, but for
+// the German edition, which copies the normal dictionary's files and then the
+// crossword one's in an order of its own.
+std::vector<std::string> EditionDictionaryFiles(int edition) {
+    if (edition == kDe) {
+        const shared::DictionaryInfo& crossword = shared::DictionaryByNumber(1);
+        const shared::DictionaryInfo& normal = shared::DictionaryByNumber(2);
+        return {normal.WordFile(),        normal.SynonymFile2(), normal.SynonymFile1(),
+                crossword.SynonymFile2(), crossword.WordFile(),  crossword.SynonymFile1()};
+    }
+    std::vector<std::string> names;
+    for (const shared::DictionaryInfo& d : shared::kDictionaries)
+        if (d.Edition == edition)
+            for (std::string name : {d.WordFile(), d.SynonymFile1(), d.SynonymFile2()})
+                names.push_back(std::move(name));
+    return names;
+}
+
 std::vector<ManifestEntry> BuildManifest() {
     std::vector<ManifestEntry> t;
 
@@ -61,14 +81,9 @@ std::vector<ManifestEntry> BuildManifest() {
     for (int lang : {kDa, kDe, kEs, kEn})
         Files(t, G::SolverProgram, L::SolverHelp, lang, R::SolverDir,
               {shared::HelpFileName(lang).c_str()});
-    Files(t, G::SolverDictionaries, L::Setup, kDa, R::SolverDir,
-          {"dk3.cff", "dks3a.ccf", "dks3b.ccf"});
-    Files(t, G::SolverDictionaries, L::Setup, kDe, R::SolverDir,
-          {"d_nss.cff", "d_ns2.ccf", "d_ns1.ccf", "d_cs2.ccf", "d_kss.cff", "d_cs1.ccf"});
-    Files(t, G::SolverDictionaries, L::Setup, kEs, R::SolverDir,
-          {"es3.cff", "ess3a.ccf", "ess3b.ccf"});
-    Files(t, G::SolverDictionaries, L::Setup, kEn, R::SolverDir,
-          {"us3.cff", "uss3a.ccf", "uss3b.ccf"});
+    for (int lang : {kDa, kDe, kEs, kEn})
+        for (const std::string& name : EditionDictionaryFiles(lang))
+            t.push_back({G::SolverDictionaries, L::Setup, lang, name, R::SolverDir, name, false});
 
     // The Builder.
     for (int i = 1; i <= 22; ++i) {

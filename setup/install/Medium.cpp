@@ -7,6 +7,7 @@
 
 #include "platform/Text.h"
 #include "setup/install/Manifest.h"
+#include "shared/DictionaryCatalogue.h"
 
 namespace setup {
 
@@ -145,13 +146,14 @@ MediumReport BuildMedium(int setupLanguage, const std::string& hostDir, const Me
     }
 
     // The other dictionaries, for a compact Solver that switches to them.
-    if (!in.dictionaryDir.empty() && fs::is_directory(in.dictionaryDir, ec)) {
-        for (const auto& entry : fs::directory_iterator(in.dictionaryDir, ec)) {
-            const std::string ext = entry.path().extension().string();
-            if (!entry.is_regular_file() || (ext != ".cff" && ext != ".ccf")) continue;
-            const fs::path to = root / entry.path().filename();
-            if (!fs::exists(to, ec)) fs::copy_file(entry.path(), to, ec);
-        }
+    if (!in.dictionaryDir.empty()) {
+        for (const shared::DictionaryInfo& d : shared::kDictionaries)
+            for (const std::string& name : {d.WordFile(), d.SynonymFile1(), d.SynonymFile2()}) {
+                const fs::path from = fs::path(in.dictionaryDir) / name;
+                const fs::path to = root / name;
+                if (fs::is_regular_file(from, ec) && !fs::exists(to, ec))
+                    fs::copy_file(from, to, ec);
+            }
     }
 
     const std::string lang = InstallerLanguageFolder(setupLanguage);

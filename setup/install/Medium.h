@@ -37,8 +37,8 @@ struct MediumReport {
 };
 
 // Writes the medium of an edition (6, 7, 10, other English) into hostDir, which
-// is created when missing. Every dictionary file beside the edition's set that
-// lies in dictionaryDir is carried too, so that a compact Solver can switch.
+// is created when missing. The files of the other dictionaries of the catalogue
+// that lie in dictionaryDir are carried too, so that a compact Solver can switch.
 MediumReport BuildMedium(int setupLanguage, const std::string& hostDir, const MediumInputs& inputs);
 
 // The name of the language subfolder below "ie5\" and "HHUpd\": da, de, es, en.

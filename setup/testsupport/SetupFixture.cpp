@@ -15,22 +15,17 @@ namespace fs = std::filesystem;
 
 const std::vector<std::string> kFixtureWords = {"CAT", "COT", "CUT", "DOG", "HORSE", "ZEBRA"};
 
-void WriteFixtureDictionary(const std::string& hostDir, const std::string& base,
-                            const std::string& syn1, const std::string& syn2, int language) {
-    const char* profile = language == 6    ? "da"
-                          : language == 7  ? "de"
-                          : language == 10 ? "es"
-                                           : "en";
-    const std::string words = hostDir + "/." + base + ".words";
+void WriteFixtureDictionary(const std::string& hostDir, const shared::DictionaryInfo& d) {
+    const std::string words = hostDir + "/." + d.WordBase + ".words";
     std::string list;
     for (const auto& w : kFixtureWords) list += w + "\n";
     testsupport::WriteHostFile(words, list);
-    const auto run = testsupport::RunProgram({std::string(ZEMBLE_BIN_DIR) + "/mkdict", "--profile",
-                                              profile, "--words", words, "--out", hostDir, "--base",
-                                              base, "--syn1", syn1, "--syn2", syn2});
+    const auto run = testsupport::RunProgram(
+        {std::string(ZEMBLE_BIN_DIR) + "/mkdict", "--profile", d.Profile, "--words", words, "--out",
+         hostDir, "--base", d.WordBase, "--syn1", d.SynonymBase1, "--syn2", d.SynonymBase2});
     fs::remove(words);
     if (run.exitCode != 0)
-        throw std::runtime_error("mkdict failed for " + base + ": " + run.output);
+        throw std::runtime_error(std::string("mkdict failed for ") + d.WordBase + ": " + run.output);
 }
 
 void BuildFixtureMedium(int setupLanguage, const std::string& hostDir,
@@ -39,17 +34,9 @@ void BuildFixtureMedium(int setupLanguage, const std::string& hostDir,
         fs::path(hostDir).parent_path() / (fs::path(hostDir).filename().string() + ".in");
     fs::create_directories(work / "dict");
     fs::create_directories(work / "help");
-    struct Set {
-        const char *base, *syn1, *syn2;
-        int language;
-    };
-    const Set sets[] = {{"us3", "uss3a", "uss3b", 9},
-                        {"dk3", "dks3a", "dks3b", 6},
-                        {"d_nss", "d_ns1", "d_ns2", 7},
-                        {"d_kss", "d_cs1", "d_cs2", 7},
-                        {"es3", "ess3a", "ess3b", 10}};
-    for (const auto& s : sets)
-        WriteFixtureDictionary((work / "dict").string(), s.base, s.syn1, s.syn2, s.language);
+    // Every dictionary an edition ships.
+    for (const shared::DictionaryInfo& d : shared::kDictionaries)
+        if (d.Edition != 0) WriteFixtureDictionary((work / "dict").string(), d);
     for (const char* help : {"Tarvix.chm", "Rizov.chm", "Riredez.chm", "Revodazo.chm"})
         testsupport::WriteHostFile((work / "help" / help).string(), std::string("help ") + help);
     const std::string program = (work / "program").string();

@@ -11,6 +11,7 @@
 #include "platform/Dialogs.h"
 #include "setup/install/InstallServices.h"
 #include "setup/wizard/SetupState.h"
+#include "shared/DictionaryCatalogue.h"
 
 namespace setuptest {
 
@@ -18,10 +19,9 @@ namespace setuptest {
 // has something to find ("C?T" lists CAT, COT and CUT).
 extern const std::vector<std::string> kFixtureWords;
 
-// Compiles the three files of a dictionary (base.cff, syn1.ccf, syn2.ccf) from the
-// fixture words into hostDir, with the mkdict program of the build.
-void WriteFixtureDictionary(const std::string& hostDir, const std::string& base,
-                            const std::string& syn1, const std::string& syn2, int language);
+// Compiles the three files of a dictionary of the catalogue from the fixture words
+// into hostDir, with the mkdict program of the build and the dictionary's profile.
+void WriteFixtureDictionary(const std::string& hostDir, const shared::DictionaryInfo& dictionary);
 
 // Builds the medium of an edition in hostDir: fixture dictionaries, a small file
 // for every program (the setup program, the solver) unless real ones are given,

@@ -9,6 +9,7 @@
 #include "platform/Version.h"
 #include "setup/wizard/SetupState.h"
 #include "shared/ComRegUnit.h"
+#include "shared/DictionaryCatalogue.h"
 
 namespace setup {
 
@@ -176,20 +177,7 @@ std::string FolderOfProgram(std::string_view programPath) {
 std::string SetupSourceDir() { return FolderOfProgram(platform::GetModuleFileName()); }
 
 int WriteDefaultDictionary() {
-    int number = 4;
-    switch (SetupState.SetupLanguage) {
-        case 6:
-            number = 3;
-            break;
-        case 7:
-            number = 1;
-            break;
-        case 10:
-            number = 5;
-            break;
-        default:
-            break;
-    }
+    const int number = shared::EditionDictionary(SetupState.SetupLanguage);
     try {
         shared::WriteProductInteger("Tarvix", "Dictionary", "DictionaryNo", number);
     } catch (const std::exception&) {

@@ -5,7 +5,7 @@
 namespace app {
 
 bool WordFileAvailable(int number) {
-    return platform::FileExists(std::string(DictionaryByNumber(number).WordBase) + ".cff");
+    return platform::FileExists(DictionaryByNumber(number).WordFile());
 }
 
 }  // namespace app

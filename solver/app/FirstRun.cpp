@@ -6,7 +6,7 @@
 #include "shared/ComRegUnit.h"
 #include "shared/CommonUnit.h"
 #include "shared/LocaleLanguage.h"
-#include "solver/engine/DictionaryTable.h"
+#include "solver/engine/DictionaryChoice.h"
 
 namespace app {
 
@@ -15,20 +15,6 @@ namespace {
 void WriteIntegerIfMissing(const char* section, const char* name, int32_t value) {
     if (shared::ReadProductInteger("Tarvix", section, name) == shared::kNotFound)
         shared::WriteProductInteger("Tarvix", section, name, value);
-}
-
-// The setup's dictionary for an edition language.
-int SetupDictionaryFor(int language) {
-    switch (language) {
-        case shared::kLangDanish:
-            return 3;
-        case shared::kLangGerman:
-            return 1;
-        case shared::kLangSpanish:
-            return 5;
-        default:
-            return 4;
-    }
 }
 
 }  // namespace
@@ -40,15 +26,14 @@ bool ApplyFirstRunDefaults() {
     const int language = shared::InterfaceLanguageOf(locale);
     const std::string programDir = shared::GetProgramDir();
     const std::string installPath = shared::ReadProductString("Tarvix", "InstallDir", "Path");
-    int dictionary = engine::ChooseDictionary(locale, [&](const engine::DictionaryInfo& d) {
+    int dictionary = engine::ChooseDictionary(locale, [&](const shared::DictionaryInfo& d) {
         return engine::DictionaryFound(d, programDir, installPath);
     });
-    if (dictionary == 0) dictionary = SetupDictionaryFor(language);
+    // None found: the one the setup of the interface language would choose.
+    if (dictionary == 0) dictionary = shared::EditionDictionary(language);
     // The setup records the Swedish dictionary's language as Swedish; the loader
     // seeds its alphabet from the dictionary chosen, whatever is recorded.
-    const int dictionaryLanguage = dictionary == 6
-                                       ? shared::kLangSwedish
-                                       : engine::DictionaryByNumber(dictionary).LanguageCode;
+    const int dictionaryLanguage = shared::DictionaryByNumber(dictionary).WordLanguage;
 
     // In the order the setup writes them.
     WriteIntegerIfMissing("Language", "MainLanguage", language);

@@ -9,7 +9,7 @@
 #include "platform/testsupport/ScopedEnv.h"
 #include "platform/testsupport/TempPrefix.h"
 #include "shared/ComRegUnit.h"
-#include "solver/engine/DictionaryTable.h"
+#include "solver/engine/DictionaryChoice.h"
 #include "tools/mkdict/Mkdict.h"
 
 namespace {
@@ -19,7 +19,7 @@ class FirstRun : public ::testing::Test {
     // The dictionaries of the numbers given, installed as a package installs them.
     void Install(const std::vector<int>& numbers) {
         for (int number : numbers) {
-            const engine::DictionaryInfo& d = engine::DictionaryByNumber(number);
+            const shared::DictionaryInfo& d = shared::DictionaryByNumber(number);
             mkdict::Options options;
             options.language = d.LanguageCode;
             mkdict::CompileToDir(options, {"WORD"}, {}, data + "/crossword-zemble",

@@ -17,7 +17,7 @@
 #include "shared/LocaleLanguage.h"
 #include "solver/engine/AnagramSearch.h"
 #include "solver/engine/Dictionary.h"
-#include "solver/engine/DictionaryTable.h"
+#include "solver/engine/DictionaryChoice.h"
 #include "solver/engine/LetterSetText.h"
 #include "solver/engine/SearchRun.h"
 #include "solver/engine/SynonymLookup.h"
@@ -276,10 +276,9 @@ std::string ParseArguments(const std::vector<std::string>& args, CliOptions& opt
 struct HostDictionaryPaths {
     std::string word, synonym1, synonym2;
 };
-HostDictionaryPaths PathsIn(const std::string& dir, const DictionaryFiles& files) {
+HostDictionaryPaths PathsIn(const std::string& dir, const shared::DictionaryInfo& d) {
     const std::string folder = dir.back() == '/' ? dir : dir + "/";
-    return {folder + files.wordBase + ".cff", folder + files.synonymBase1 + ".ccf",
-            folder + files.synonymBase2 + ".ccf"};
+    return {folder + d.WordFile(), folder + d.SynonymFile1(), folder + d.SynonymFile2()};
 }
 
 // The dictionary number the solver would open: the saved choice, anything outside
@@ -288,14 +287,14 @@ HostDictionaryPaths PathsIn(const std::string& dir, const DictionaryFiles& files
 // when one is given), else the first dictionary.
 int DefaultDictionaryNumber(const std::optional<std::string>& dir) {
     const int32_t saved = shared::ReadProductInteger("Tarvix", "Dictionary", "DictionaryNo");
-    if (saved != shared::kNotFound) return saved >= 2 && saved <= 6 ? saved : 1;
+    if (saved != shared::kNotFound) return shared::DictionaryByNumber(saved).Number;
     const std::string programDir = dir ? std::string() : shared::GetProgramDir();
     const std::string installPath =
         dir ? std::string() : shared::ReadProductString("Tarvix", "InstallDir", "Path");
     const int chosen =
-        engine::ChooseDictionary(shared::LocaleLanguage(), [&](const engine::DictionaryInfo& d) {
+        engine::ChooseDictionary(shared::LocaleLanguage(), [&](const shared::DictionaryInfo& d) {
             if (!dir) return engine::DictionaryFound(d, programDir, installPath);
-            const HostDictionaryPaths paths = PathsIn(*dir, DictionaryFilesFor(d.Number));
+            const HostDictionaryPaths paths = PathsIn(*dir, d);
             for (const std::string* path : {&paths.word, &paths.synonym1, &paths.synonym2}) {
                 platform::BinaryFile file;
                 if (!file.OpenHost(*path)) return false;
@@ -552,15 +551,6 @@ int ListAnagrams(engine::Dictionary& dictionary, const CliOptions& options, Outp
     return Report(outcome, dictionary, out, err);
 }
 
-}  // namespace
-
-DictionaryFiles DictionaryFilesFor(int number) {
-    const engine::DictionaryInfo& d = engine::DictionaryByNumber(number);
-    return {d.WordBase, d.SynonymBase1, d.SynonymBase2, d.LanguageCode};
-}
-
-namespace {
-
 int Run(const std::vector<std::string>& args, Output& out, Output& err) {
     CliOptions options;
     if (std::string error = ParseArguments(args, options); !error.empty()) {
@@ -596,7 +586,7 @@ int Run(const std::vector<std::string>& args, Output& out, Output& err) {
     try {
         // The registry is read only when no dictionary is named: a search from a
         // script should cost no more than the search.
-        const DictionaryFiles files = DictionaryFilesFor(
+        const shared::DictionaryInfo& files = shared::DictionaryByNumber(
             options.dictionary ? *options.dictionary : DefaultDictionaryNumber(options.dir));
         engine::Dictionary dictionary;
         std::string where;
@@ -604,14 +594,14 @@ int Run(const std::vector<std::string>& args, Output& out, Output& err) {
         if (options.dir) {
             const HostDictionaryPaths paths = PathsIn(*options.dir, files);
             opened = dictionary.OpenHostFiles(paths.word, paths.synonym1, paths.synonym2,
-                                              files.language);
+                                              files.LanguageCode);
             where = *options.dir;
         } else {
             const std::string programDir = shared::GetProgramDir();
             const std::string installPath =
                 shared::ReadProductString("Tarvix", "InstallDir", "Path");
-            opened = dictionary.Open(files.wordBase, files.synonymBase1, files.synonymBase2,
-                                     files.language, programDir,
+            opened = dictionary.Open(files.WordBase, files.SynonymBase1, files.SynonymBase2,
+                                     files.LanguageCode, programDir,
                                      installPath) == engine::Dictionary::OpenResult::Ok;
             where = platform::AnsiToUtf8(programDir);
             // An empty installation folder names the files relative to the current one.
@@ -622,9 +612,8 @@ int Run(const std::vector<std::string>& args, Output& out, Output& err) {
             for (const std::string& dir : engine::InstalledDictionaryDirs()) where += ", " + dir;
         }
         if (!opened)
-            return Fail(err, std::string("dictionary files ") + files.wordBase + ".cff, " +
-                                 files.synonymBase1 + ".ccf and " + files.synonymBase2 +
-                                 ".ccf not found in " + where);
+            return Fail(err, "dictionary files " + files.WordFile() + ", " + files.SynonymFile1() +
+                                 " and " + files.SynonymFile2() + " not found in " + where);
 
         if (options.synonymsOf)
             return ListSynonymsOf(dictionary, *options.synonymsOf, options.sort, out, err);

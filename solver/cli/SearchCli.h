@@ -31,14 +31,4 @@ constexpr int kExitError = 2;
 int RunSearchCli(const std::vector<std::string>& args, Output& out, Output& err);
 int RunSearchCli(int argc, const char* const* argv, Output& out, Output& err);
 
-// The three file bases and the dictionary language of a dictionary number; any
-// number outside 2..6 is dictionary 1, as in the solver.
-struct DictionaryFiles {
-    const char* wordBase;
-    const char* synonymBase1;
-    const char* synonymBase2;
-    int language;
-};
-DictionaryFiles DictionaryFilesFor(int number);
-
 }  // namespace cli

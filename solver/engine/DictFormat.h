@@ -80,6 +80,8 @@
 
 #include <cstdint>
 
+#include "shared/Language.h"
+
 namespace engine {
 
 constexpr int kMaxWordLength = 30;
@@ -90,7 +92,7 @@ constexpr int32_t kHeadLink = -1;
 constexpr int32_t kNoSynonymMarker = static_cast<int32_t>(0xFEFEFEFEu);
 constexpr int32_t NoSynonymMarker = kNoSynonymMarker;
 // The letters of the Danish seeding, added first when the dictionary language is 6.
-constexpr int kDanishLanguage = 6;
+constexpr int kDanishLanguage = shared::kLangDanish;
 inline constexpr char kDanishSeedLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ\xC6\xD8\xC5";
 
 // The characters the synonym paging takes for parts of an entry's letters.

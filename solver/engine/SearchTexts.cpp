@@ -1,6 +1,7 @@
 #include "solver/engine/SearchTexts.h"
 
 #include "platform/Text.h"
+#include "shared/Language.h"
 
 namespace engine {
 
@@ -10,45 +11,33 @@ std::string Ansi(const char* utf8) { return platform::Utf8ToAnsi(utf8); }
 }  // namespace
 
 SearchEndTexts SearchEndTextsFor(int uiLanguage) {
-    switch (uiLanguage) {
-        case 6:
-            return {Ansi("Der findes flere ord..."), Ansi("Desværre - Ingen ord blev fundet..."),
-                    Ansi("Søgningen blev abrudt i utide...")};
-        case 7:
-            return {Ansi("Mehrere Wörter wurden gefunden..."),
-                    Ansi("Bedaure - Keine Wörter wurden gefunden."),
-                    Ansi("Search aborted by user...")};
-        case 10:
-            return {Ansi("Existen más palabras..."),
-                    Ansi("Lo siento. No existe ninguna palabra..."),
-                    Ansi("Cancelar por el usador...")};
-        default:
-            return {Ansi("More words were found..."), Ansi("Sorry - No words were found..."),
-                    Ansi("Search aborted by user...")};
-    }
+    static const shared::PerLanguage<SearchEndTexts> kTexts{
+        {Ansi("Der findes flere ord..."), Ansi("Desværre - Ingen ord blev fundet..."),
+         Ansi("Søgningen blev abrudt i utide...")},
+        {Ansi("Mehrere Wörter wurden gefunden..."), Ansi("Bedaure - Keine Wörter wurden gefunden."),
+         Ansi("Search aborted by user...")},
+        {Ansi("Existen más palabras..."), Ansi("Lo siento. No existe ninguna palabra..."),
+         Ansi("Cancelar por el usador...")},
+        {Ansi("More words were found..."), Ansi("Sorry - No words were found..."),
+         Ansi("Search aborted by user...")}};
+    return kTexts.For(uiLanguage);
 }
 
 std::string EscapeHint(int uiLanguage) {
-    switch (uiLanguage) {
-        case 6:
-            return Ansi("Tryk <escape> for at afbryde søgningen...");
-        case 10:
-            return Ansi("Teclear <escape> para cancelar la búsqueda...");
-        default:
-            return Ansi("Press <escape> to stop the search...");
-    }
+    // German has none of its own.
+    const char* english = "Press <escape> to stop the search...";
+    return Ansi(shared::ForLanguage(uiLanguage, "Tryk <escape> for at afbryde søgningen...",
+                                    english, "Teclear <escape> para cancelar la búsqueda...",
+                                    english));
 }
 
 std::string InternalErrorText(int uiLanguage) {
-    switch (uiLanguage) {
-        case 6:
-            return Ansi("Der er opstået en intern fejl. Luk programmet helt ned og start forfra.");
-        case 7:
-            return Ansi(
-                "Ein interner Fehler hat sich ergeben. Abbrechen und wieder vorn vorne anfangen.");
-        default:
-            return Ansi("An internal error has occured. Quit the program and start over again.");
-    }
+    // Spanish has none of its own.
+    const char* english = "An internal error has occured. Quit the program and start over again.";
+    return Ansi(shared::ForLanguage(
+        uiLanguage, "Der er opstået en intern fejl. Luk programmet helt ned og start forfra.",
+        "Ein interner Fehler hat sich ergeben. Abbrechen und wieder vorn vorne anfangen.", english,
+        english));
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "tools/mkdict/Folding.h"
 
 #include "platform/Text.h"
+#include "shared/Language.h"
 #include "solver/engine/DictFormat.h"
 
 namespace mkdict {
@@ -134,17 +135,36 @@ FoldResult FoldSynonym(std::u32string_view text, std::string& out) {
     return FoldResult::Ok;
 }
 
-Profile ProfileNamed(const std::string& name) {
+namespace {
+
+const std::vector<Profile>& Profiles() {
     const std::string az = kAtoZ;
-    if (name == "de-crossword") return {name, az, 7, true};
-    if (name == "de") return {name, az + "\xC4\xD6\xDC\xDF", 7, false};
-    if (name == "da") return {name, az + "\xC6\xD8\xC5", 6, false};
-    if (name == "en") return {name, az, 9, false};
-    if (name == "es") return {name, az + "\xD1", 10, false};
-    if (name == "sv") return {name, az + "\xC5\xC4\xD6", 6, false};
-    throw InputError("unknown profile \"" + name + "\" (known: de-crossword, de, da, en, es, sv)");
+    static const std::vector<Profile> kProfiles = {
+        {"de-crossword", az, shared::kLangGerman, true},
+        {"de", az + "\xC4\xD6\xDC\xDF", shared::kLangGerman, false},
+        {"da", az + "\xC6\xD8\xC5", shared::kLangDanish, false},
+        {"en", az, shared::kLangEnglish, false},
+        {"es", az + "\xD1", shared::kLangSpanish, false},
+        // Swedish words, seeded with the Danish letters (Æ Ø Å) like a Danish dictionary.
+        {"sv", az + "\xC5\xC4\xD6", shared::kLangDanish, false},
+    };
+    return kProfiles;
 }
 
-std::vector<std::string> ProfileNames() { return {"de-crossword", "de", "da", "en", "es", "sv"}; }
+}  // namespace
+
+Profile ProfileNamed(const std::string& name) {
+    for (const Profile& p : Profiles())
+        if (p.name == name) return p;
+    std::string known;
+    for (const Profile& p : Profiles()) known += (known.empty() ? "" : ", ") + p.name;
+    throw InputError("unknown profile \"" + name + "\" (known: " + known + ")");
+}
+
+std::vector<std::string> ProfileNames() {
+    std::vector<std::string> names;
+    for (const Profile& p : Profiles()) names.push_back(p.name);
+    return names;
+}
 
 }  // namespace mkdict
