@@ -25,7 +25,8 @@ void WriteFixtureDictionary(const std::string& hostDir, const shared::Dictionary
          hostDir, "--base", d.WordBase, "--syn1", d.SynonymBase1, "--syn2", d.SynonymBase2});
     fs::remove(words);
     if (run.exitCode != 0)
-        throw std::runtime_error(std::string("mkdict failed for ") + d.WordBase + ": " + run.output);
+        throw std::runtime_error(std::string("mkdict failed for ") + d.WordBase + ": " +
+                                 run.output);
 }
 
 void BuildFixtureMedium(int setupLanguage, const std::string& hostDir,

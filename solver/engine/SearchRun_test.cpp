@@ -437,9 +437,9 @@ TEST(SearchRun, SkippingRecordsGivesWhatReadingEveryRecordGives) {
             }
         }
     };
-    const std::vector<std::string> masks = {"*J*",    "*J*A*", "A*J*",    "*GA",    "B?C*",
-                                            "??A??",  "*C*B*", "?*A*?",   "*H?*",   "A?B*J*",
-                                            "D*",     "*D",    "*B*J*C*", "*J*J*", "*E*?*J*"};
+    const std::vector<std::string> masks = {"*J*",   "*J*A*", "A*J*",    "*GA",   "B?C*",
+                                            "??A??", "*C*B*", "?*A*?",   "*H?*",  "A?B*J*",
+                                            "D*",    "*D",    "*B*J*C*", "*J*J*", "*E*?*J*"};
     for (const auto& mask : masks) compare(mask, "as compiled");
     // The narrower compares of other processors pass over the same records.
     for (const ScanInstructions limit : {ScanInstructions::Sse2, ScanInstructions::Avx2}) {
