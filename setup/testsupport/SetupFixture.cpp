@@ -8,6 +8,7 @@
 #include "platform/testsupport/TempXdg.h"
 #include "setup/install/Manifest.h"
 #include "setup/install/Medium.h"
+#include "shared/Language.h"
 
 namespace setuptest {
 
@@ -80,7 +81,7 @@ std::vector<std::string> ExpectedInstalledFiles(const setup::TSetupState& s,
         }
     };
     add(G::Uninstaller, true);
-    add(G::DanishStartup, setup::LanguageChoice(s.SetupLanguage) == 6);
+    add(G::DanishStartup, setup::LanguageChoice(s.SetupLanguage) == shared::kLangDanish);
     add(G::SolverProgram, s.InstallSolver);
     add(G::SolverDictionaries, s.InstallSolver && !s.CompactSolver);
     for (G g : {G::BuilderTemplates, G::BuilderLanguage, G::BuilderCommon, G::BuilderFolders})
