@@ -8,13 +8,13 @@
 #include <exception>
 
 #include "platform/Files.h"
+#include "platform/qt/AnsiText.h"
 #include "setup/wizard/DirectoryTree.h"
 #include "setup/wizard/PageFlowUnit.h"
 #include "setup/wizard/SetupCommon.h"
 #include "setup/wizard/SetupState.h"
 #include "setup/wizard/TargetDirectory.h"
 #include "shared/Language.h"
-#include "solver/app/AnsiText.h"
 
 TfrmFolder* frmFolder = nullptr;
 

@@ -4,10 +4,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "platform/qt/AnsiText.h"
 #include "setup/wizard/PageFlowUnit.h"
 #include "setup/wizard/SetupState.h"
 #include "shared/Language.h"
-#include "solver/app/AnsiText.h"
 
 TfrmStartCopying* frmStartCopying = nullptr;
 

@@ -14,7 +14,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Text.h"
-#include "solver/app/AnsiText.h"
+#include "platform/qt/AnsiText.h"
 #include "solver/app/MainUnit.h"
 
 namespace {
