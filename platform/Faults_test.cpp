@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "platform/FileFaults.h"
 #include "platform/Files.h"
 #include "platform/Prefix.h"
 #include "platform/Registry.h"
@@ -24,10 +25,6 @@ using testsupport::WriteHostFile;
 class FaultsTest : public ::testing::Test {
   protected:
     void SetUp() override { FC = platform::PrefixDir() + "/drive_c"; }
-    void TearDown() override {
-        platform::SetFileFaults(nullptr);
-        platform::SetRegistryFaults(nullptr);
-    }
     testsupport::TempPrefix FPrefix;
     std::string FC;
 };
@@ -37,16 +34,48 @@ TEST_F(FaultsTest, ACopyThatFailsLeavesTheTargetAsItWas) {
     WriteHostFile(FC + "/dest/a.txt", "old");
     platform::FileFaults faults;
     faults.failingCopies = {"C:\\DEST\\A.TXT", "C:\\dest\\b.txt"};
-    platform::SetFileFaults(&faults);
+    platform::ScopedFileFaults fileFaults(faults);
     EXPECT_FALSE(platform::CopyFile("C:\\cd\\a.txt", "C:\\dest\\a.txt", false));
     EXPECT_FALSE(platform::CopyFile("C:\\cd\\a.txt", "C:\\dest\\b.txt", false));
     EXPECT_TRUE(platform::CopyFile("C:\\cd\\a.txt", "C:\\dest\\c.txt", false));
-    platform::SetFileFaults(nullptr);
+    fileFaults.Remove();
     EXPECT_EQ(ReadHostFile(FC + "/dest/a.txt"), "old");
     EXPECT_FALSE(fs::exists(FC + "/dest/b.txt"));
     size_t entries = 0;
     for ([[maybe_unused]] const auto& e : fs::directory_iterator(FC + "/dest")) ++entries;
     EXPECT_EQ(entries, 2u);  // a.txt and c.txt, no temporary
+}
+
+// Guards nest, and a guard's faults end with its scope however the scope is
+// left, so a test that stops at a failed assertion leaves no fault behind.
+TEST_F(FaultsTest, FaultsLastAsLongAsTheirGuard) {
+    WriteHostFile(FC + "/cd/a.txt", "a");
+    fs::create_directories(FC + "/dest");
+    platform::FileFaults outer, inner;
+    outer.failingCopies = {"C:\\dest\\outer.txt"};
+    inner.failingCopies = {"C:\\dest\\inner.txt"};
+    platform::RegistryFaults locked;
+    locked.locked = true;
+    const auto copies = [](const char* target) {
+        return platform::CopyFile("C:\\cd\\a.txt", target, false);
+    };
+    {
+        platform::ScopedFileFaults outerGuard(outer);
+        [&] {
+            platform::ScopedFileFaults innerGuard(inner);
+            platform::ScopedRegistryFaults registryGuard(locked);
+            EXPECT_FALSE(copies("C:\\dest\\inner.txt"));
+            EXPECT_TRUE(copies("C:\\dest\\outer.txt"));  // the inner faults hold alone
+            return;                                      // as an ASSERT_ that fails returns
+        }();
+        EXPECT_TRUE(copies("C:\\dest\\inner.txt"));
+        EXPECT_FALSE(copies("C:\\dest\\outer.txt"));  // the outer ones are back
+        outerGuard.Remove();
+        outerGuard.Remove();  // once is enough
+        EXPECT_TRUE(copies("C:\\dest\\outer.txt"));
+    }
+    TRegistry reg(RootKey::CurrentUser);
+    EXPECT_TRUE(reg.OpenKey("Software\\AfterTheGuard", true));  // the store is no longer locked
 }
 
 // Without write bits a file is read-only for every user, root included, as on
@@ -69,12 +98,12 @@ TEST_F(FaultsTest, AFileThatCannotBeOpenedForWriting) {
     platform::FileFaults faults;
     faults.unwritable = {"C:\\APP\\UnInst.inf"};
     faults.readOnlyFolders = {"C:\\locked\\"};
-    platform::SetFileFaults(&faults);
+    platform::ScopedFileFaults fileFaults(faults);
     EXPECT_TRUE(platform::FileFaultRefusesWrite("C:\\app\\UnInst.inf"));  // folder: any case
     EXPECT_FALSE(platform::FileFaultRefusesWrite("C:\\app\\other.inf"));
     EXPECT_TRUE(platform::FileFaultRefusesWrite("C:\\locked\\new.log"));  // cannot be made
     EXPECT_FALSE(platform::FileFaultRefusesWrite("C:\\locked\\existing.log"));
-    platform::SetFileFaults(nullptr);
+    fileFaults.Remove();
     EXPECT_FALSE(platform::FileFaultRefusesWrite("C:\\app\\UnInst.inf"));
 }
 
@@ -86,7 +115,7 @@ TEST_F(FaultsTest, ALockedRegistryFailsWritesAndKeepsReads) {
     }
     platform::RegistryFaults faults;
     faults.locked = true;
-    platform::SetRegistryFaults(&faults);
+    platform::ScopedRegistryFaults registryFaults(faults);
     TRegistry reg(RootKey::LocalMachine);
     EXPECT_TRUE(reg.OpenKey("SOFTWARE\\Locked", true));  // exists: nothing to write
     EXPECT_EQ(reg.ReadString("before"), "kept");
@@ -101,7 +130,7 @@ TEST_F(FaultsTest, ALockedRegistryFailsWritesAndKeepsReads) {
     std::string why;
     EXPECT_FALSE(platform::RegistryTransaction([] {}, &why));
     EXPECT_NE(why.find("locked"), std::string::npos) << why;
-    platform::SetRegistryFaults(nullptr);
+    registryFaults.Remove();
     ASSERT_TRUE(reg.OpenKey("\\SOFTWARE\\Locked", false));
     EXPECT_FALSE(reg.ValueExists("during"));
     reg.WriteString("after", "written");
@@ -116,7 +145,7 @@ TEST_F(FaultsTest, ACorruptRegistryReadsAsDefaultsAndRefusesWrites) {
     }
     platform::RegistryFaults faults;
     faults.corrupt = true;
-    platform::SetRegistryFaults(&faults);
+    platform::ScopedRegistryFaults registryFaults(faults);
     TRegistry reg(RootKey::LocalMachine);
     EXPECT_FALSE(reg.OpenKey("SOFTWARE\\Damaged", false));
     EXPECT_FALSE(reg.OpenKey("SOFTWARE\\Damaged", true));
@@ -126,7 +155,7 @@ TEST_F(FaultsTest, ACorruptRegistryReadsAsDefaultsAndRefusesWrites) {
     EXPECT_THROW(reg.ListKeyNames(), ERegistryException);
     EXPECT_TRUE(reg.GetKeyNames().empty());
     EXPECT_NE(platform::CheckRegistry().find("malformed"), std::string::npos);
-    platform::SetRegistryFaults(nullptr);
+    registryFaults.Remove();
     EXPECT_EQ(platform::CheckRegistry(), "");
     ASSERT_TRUE(reg.OpenKey("SOFTWARE\\Damaged", false));
     EXPECT_EQ(reg.ReadInteger("n"), 7);

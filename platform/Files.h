@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/UniqueFd.h"
+
 namespace platform {
 
 // Attribute bits, with the Win32 values. On Linux only two are kept:
@@ -91,52 +93,7 @@ struct FindData {
 // are "." and ".." as FindFirstFile does. Empty when the directory is missing.
 std::vector<FindData> FindFiles(std::string_view pattern);
 
-// Fault injection: faults a test can make the file services meet, where
-// permissions cannot make them (a test running as root reads every file and
-// writes every folder). Paths are Windows paths; they name the same file when
-// their host paths are equal. What each fault does:
-//
-//   unreadable       CopyFile from it, BinaryFile::Open of it and every reader
-//                    that asks FileFaultRefusesRead fail (a bad CD, a log
-//                    that cannot be read)
-//   readOnlyFolders  CopyFile into it, CreateDirectory and ForceDirectories of
-//                    anything inside it fail (EACCES)         (a folder not made)
-//   diskFreeBytes    copies write that many bytes, then fail with ENOSPC; the
-//                    copy that meets the end leaves nothing        (a full disk)
-//   failingCopies    CopyFile onto these targets fails (EIO), nothing written
-//                                                            (a copy that fails)
-//   unwritable       FileFaultRefusesWrite is true for these: every writer that
-//                    opens a file by Windows path asks it first and fails
-//                    (EACCES), as the uninstall log does (a log not opened)
-//
-// A read-only target needs no fault: CopyFile and DeleteFile refuse a file
-// without write permission bits, as Windows does, whoever runs them. The
-// registry has its own faults (Registry.h: RegistryFaults).
-//
-// A test fills a FileFaults, installs it with SetFileFaults for the steps that
-// must fail and removes it afterwards:
-//
-//     platform::FileFaults faults;
-//     faults.unwritable = {"C:\\Program Files\\Tarvix\\UnInst.inf"};
-//     platform::SetFileFaults(&faults);
-//     ... the run ...
-//     platform::SetFileFaults(nullptr);
-struct FileFaults {
-    std::vector<std::string> unreadable;
-    std::vector<std::string> readOnlyFolders;
-    std::optional<uint64_t> diskFreeBytes;  // nullopt: no limit
-    std::vector<std::string> failingCopies;
-    std::vector<std::string> unwritable;
-};
-// Installs the faults (nullptr removes them). The object must outlive its use;
-// diskFreeBytes is counted down in it.
-void SetFileFaults(FileFaults* faults);
-// True (errno set to EACCES) when an installed fault forbids opening winPath for
-// writing: a new file in a read-only folder, or a path listed as unwritable.
-bool FileFaultRefusesWrite(std::string_view winPath);
-// True (errno set to EACCES) when an installed fault makes winPath unreadable:
-// readers that open a file by its host path ask it first and fail.
-bool FileFaultRefusesRead(std::string_view winPath);
+// Faults a test makes these services meet: FileFaults.h.
 
 // Free and total bytes of the drive whose root is given ("C:\"): statvfs of its
 // target. nullopt for an unmapped drive or a failing call.
@@ -168,7 +125,7 @@ class BinaryFile {
     // Opens a host path directly (for tools and tests).
     bool OpenHost(const std::string& hostPath);
     OpenStatus LastOpenStatus() const { return FOpenStatus; }
-    bool IsOpen() const { return FFd >= 0; }
+    bool IsOpen() const { return FFd.Valid(); }
     // Closes the file; false when the close failed (the file is closed anyway).
     // Closing a file that is not open succeeds.
     bool Close();
@@ -183,7 +140,7 @@ class BinaryFile {
     int64_t Read(void* buffer, size_t count);
 
   private:
-    int FFd = -1;
+    UniqueFd FFd;
     int64_t FPos = 0;
     int64_t FSize = -1;
     OpenStatus FOpenStatus = OpenStatus::Ok;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/FileFaults.h"
 #include "platform/Prefix.h"
 #include "platform/testsupport/TempPrefix.h"
 
@@ -260,7 +261,7 @@ TEST_F(FilesTest, InjectedFaultsFailCopiesWithoutLeavingAnything) {
     faults.unreadable = {"C:\\CD\\A.TXT"};
     faults.readOnlyFolders = {"C:\\locked\\"};
     faults.diskFreeBytes = 1500;
-    SetFileFaults(&faults);
+    ScopedFileFaults fileFaults(faults);
     EXPECT_FALSE(CopyFile("C:\\cd\\a.txt", "C:\\dest\\a.txt", false));  // unreadable
     BinaryFile f;
     EXPECT_FALSE(f.Open("C:\\cd\\a.txt"));
@@ -270,7 +271,7 @@ TEST_F(FilesTest, InjectedFaultsFailCopiesWithoutLeavingAnything) {
     EXPECT_TRUE(CopyFile("C:\\cd\\b.txt", "C:\\dest\\b1.txt", false));   // 500 bytes left
     EXPECT_FALSE(CopyFile("C:\\cd\\b.txt", "C:\\dest\\b2.txt", false));  // disk full
     EXPECT_EQ(*faults.diskFreeBytes, 0u);
-    SetFileFaults(nullptr);
+    fileFaults.Remove();
 
     EXPECT_EQ(HostEntries(FC + "/dest"), (std::vector<std::string>{"b1.txt"}));
     EXPECT_TRUE(HostEntries(FC + "/locked").empty());

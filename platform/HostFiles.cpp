@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/UniqueFd.h"
+
 namespace platform {
 
 namespace {
@@ -50,15 +52,15 @@ bool ClearNonBlocking(int fd) {
 bool ReplaceAtomically(const std::string& target, std::string_view data, mode_t mode,
                        std::string& why) {
     std::string temp = DirName(target) + "/." + BaseName(target) + ".tmp-XXXXXX";
-    const int fd = mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) {
+    UniqueFd fd(mkostemp(temp.data(), O_CLOEXEC));
+    if (!fd.Valid()) {
         why = std::strerror(errno);
         return false;
     }
-    bool ok = WriteAllToDescriptor(fd, data.data(), data.size()) && fchmod(fd, mode) == 0 &&
-              fsync(fd) == 0;
+    bool ok = WriteAllToDescriptor(fd.Get(), data.data(), data.size()) &&
+              fchmod(fd.Get(), mode) == 0 && fsync(fd.Get()) == 0;
     int err = errno;
-    if (close(fd) != 0 && ok) {
+    if (!fd.Close() && ok) {
         ok = false;
         err = errno;
     }
@@ -93,39 +95,36 @@ bool WriteAllToDescriptor(int fd, const char* data, size_t size) {
 }
 
 int OpenRegularFileForReading(const std::string& hostPath, std::string& why) {
-    const int fd = open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
+    UniqueFd fd(open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!fd.Valid()) {
         why = std::strerror(errno);
         return -1;
     }
     struct stat st {};
-    if (fstat(fd, &st) != 0) {
+    if (fstat(fd.Get(), &st) != 0) {
         why = std::strerror(errno);
-        close(fd);
         return -1;
     }
     if (!S_ISREG(st.st_mode)) {
         why = NotRegular(st.st_mode);
-        close(fd);
         return -1;
     }
-    if (!ClearNonBlocking(fd)) {
+    if (!ClearNonBlocking(fd.Get())) {
         why = std::strerror(errno);
-        close(fd);
         return -1;
     }
-    return fd;
+    return fd.Release();
 }
 
 bool ReadRegularFile(const std::string& hostPath, size_t maxBytes, std::string& data,
                      std::string& why) {
     data.clear();
-    const int fd = OpenRegularFileForReading(hostPath, why);
-    if (fd < 0) return false;
+    const UniqueFd fd(OpenRegularFileForReading(hostPath, why));
+    if (!fd.Valid()) return false;
     const std::string tooLarge = "larger than " + std::to_string(maxBytes) + " bytes";
     struct stat st {};
-    if (fstat(fd, &st) == 0 && st.st_size > 0 && static_cast<uint64_t>(st.st_size) > maxBytes) {
-        close(fd);
+    if (fstat(fd.Get(), &st) == 0 && st.st_size > 0 &&
+        static_cast<uint64_t>(st.st_size) > maxBytes) {
         why = tooLarge;
         return false;
     }
@@ -133,24 +132,21 @@ bool ReadRegularFile(const std::string& hostPath, size_t maxBytes, std::string& 
     // The size is a hint only: a file may grow while it is read, and some report 0.
     char buffer[65536];
     for (;;) {
-        const ssize_t n = read(fd, buffer, sizeof buffer);
+        const ssize_t n = read(fd.Get(), buffer, sizeof buffer);
         if (n < 0) {
             if (errno == EINTR) continue;
             why = std::strerror(errno);
-            close(fd);
             data.clear();
             return false;
         }
         if (n == 0) break;
         if (data.size() + static_cast<size_t>(n) > maxBytes) {
             why = tooLarge;
-            close(fd);
             data.clear();
             return false;
         }
         data.append(buffer, static_cast<size_t>(n));
     }
-    close(fd);
     return true;
 }
 
@@ -191,21 +187,21 @@ bool WriteWholeFile(const std::string& hostPath, std::string_view data, std::str
         return false;
     }
     // A FIFO without a reader fails here (ENXIO) instead of blocking.
-    const int fd = open(hostPath.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
+    UniqueFd fd(open(hostPath.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!fd.Valid()) {
         why = errno == ENXIO && S_ISFIFO(st.st_mode) ? "a FIFO that nobody reads"
                                                      : std::strerror(errno);
         return false;
     }
     struct stat opened {};
-    if (fstat(fd, &opened) != 0 || (!S_ISCHR(opened.st_mode) && !S_ISFIFO(opened.st_mode))) {
+    if (fstat(fd.Get(), &opened) != 0 || (!S_ISCHR(opened.st_mode) && !S_ISFIFO(opened.st_mode))) {
         why = "the file changed while it was opened";
-        close(fd);
         return false;
     }
-    bool ok = ClearNonBlocking(fd) && WriteAllToDescriptor(fd, data.data(), data.size());
+    bool ok =
+        ClearNonBlocking(fd.Get()) && WriteAllToDescriptor(fd.Get(), data.data(), data.size());
     int err = errno;
-    if (close(fd) != 0 && ok) {
+    if (!fd.Close() && ok) {
         ok = false;
         err = errno;
     }

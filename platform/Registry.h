@@ -161,12 +161,25 @@ std::string CheckRegistry();
 // "database is locked" (reads go on, as WAL readers do). corrupt: the store reads
 // as "database disk image is malformed": readers take their defaults, writers
 // fail, CheckRegistry reports it; the file itself is not touched. A test installs
-// the faults with SetRegistryFaults(&faults) and removes them with nullptr.
+// the faults for a scope with a ScopedRegistryFaults (FileFaults.h shows how).
 struct RegistryFaults {
     bool locked = false;
     bool corrupt = false;
 };
-void SetRegistryFaults(RegistryFaults* faults);
+// Installs faults for its lifetime, then puts back what was installed before.
+class ScopedRegistryFaults {
+  public:
+    explicit ScopedRegistryFaults(RegistryFaults& faults);
+    ~ScopedRegistryFaults() { Remove(); }
+    ScopedRegistryFaults(const ScopedRegistryFaults&) = delete;
+    ScopedRegistryFaults& operator=(const ScopedRegistryFaults&) = delete;
+    // Ends the faults before the end of the scope; once is enough.
+    void Remove();
+
+  private:
+    RegistryFaults* FPrevious = nullptr;
+    bool FInstalled = false;
+};
 
 // While a write waits for a store that another program holds (up to the busy
 // timeout), handler is called every few milliseconds, so that a window can keep

@@ -361,9 +361,16 @@ void SetRegistryWaitHandler(std::function<void()> handler) {
     WaitHandler() = std::move(handler);
 }
 
-void SetRegistryFaults(RegistryFaults* faults) {
+ScopedRegistryFaults::ScopedRegistryFaults(RegistryFaults& faults) : FInstalled(true) {
     std::lock_guard lock(StoreMutex());
-    gRegistryFaults = faults;
+    FPrevious = std::exchange(gRegistryFaults, &faults);
+}
+
+void ScopedRegistryFaults::Remove() {
+    if (!FInstalled) return;
+    std::lock_guard lock(StoreMutex());
+    gRegistryFaults = FPrevious;
+    FInstalled = false;
 }
 
 void CloseRegistry() {

@@ -81,7 +81,7 @@ void ReportOnce(const std::string& path, const std::string& what);
 // What a waiting write calls between its sleeps (SetRegistryWaitHandler).
 std::function<void()>& WaitHandler();
 
-// The faults a test asked for (SetRegistryFaults), or nullptr.
+// The faults a test asked for (ScopedRegistryFaults), or nullptr.
 extern RegistryFaults* gRegistryFaults;
 
 inline constexpr const char* kLockedText = "database is locked";

@@ -236,12 +236,12 @@ TEST_F(CopyingFilesTest, WhatTheRunCouldNotDoIsToldBeforeTheCompletionPage) {
     ChooseSolverOnly();
     platform::RegistryFaults faults;
     faults.locked = true;
-    platform::SetRegistryFaults(&faults);
+    platform::ScopedRegistryFaults registryFaults(faults);
     // The completion page is ended as a terminating application ends it: its
     // Finish would tell the test's own event loops to quit, with status 3.
     PageWalker walker({{Page(frmComplete), [] { ApplicationTerminate(); }}});
     EXPECT_EQ(walker.Run([] { frmCopyingFiles->FormActivate(); }), 1u);
-    platform::SetRegistryFaults(nullptr);
+    registryFaults.Remove();
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].caption, "Setup is not complete");
     EXPECT_EQ(dialogs.shown[0].text,

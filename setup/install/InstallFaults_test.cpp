@@ -9,6 +9,7 @@
 
 #include <filesystem>
 
+#include "platform/FileFaults.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/Prefix.h"
@@ -55,10 +56,7 @@ class InstallFaultsTest : public ::testing::Test {
         setuptest::BuildFixtureMedium(9, FMediumRoot + "/medium");
     }
     static void TearDownTestSuite() { fs::remove_all(FMediumRoot); }
-    void TearDown() override {
-        platform::SetFileFaults(nullptr);
-        platform::SetRegistryFaults(nullptr);
-    }
+    void TearDown() override {}
 
     // The English edition: the Solver alone into C:\Program Files\Crossword.
     TSetupState State() {
@@ -116,7 +114,7 @@ TEST_F(InstallFaultsTest, CopyFaultsShowTheCopyErrorAndEndAtOnce) {
             testsupport::WriteHostFile(host, "old");
             ASSERT_TRUE(platform::SetFileAttributes(target, platform::kAttrReadOnly));
         }
-        platform::SetFileFaults(&faults);
+        platform::ScopedFileFaults fileFaults(faults);
         bool ended = false;
         const TSetupState s = State();
         try {
@@ -124,7 +122,7 @@ TEST_F(InstallFaultsTest, CopyFaultsShowTheCopyErrorAndEndAtOnce) {
         } catch (const Ended&) {
             ended = true;
         }
-        platform::SetFileFaults(nullptr);
+        fileFaults.Remove();
         EXPECT_TRUE(ended);
         EXPECT_EQ(page.completes, 0);
         ASSERT_EQ(page.copyErrors.size(), 1u);
@@ -142,9 +140,9 @@ TEST_F(InstallFaultsTest, CopyFaultsShowTheCopyErrorAndEndAtOnce) {
 TEST_F(InstallFaultsTest, ALogThatCannotBeOpenedIsPassedOver) {
     platform::FileFaults faults;
     faults.unwritable = {kTarget + "UnInst.inf"};
-    platform::SetFileFaults(&faults);
+    platform::ScopedFileFaults fileFaults(faults);
     EXPECT_FALSE(Run());
-    platform::SetFileFaults(nullptr);
+    fileFaults.Remove();
     EXPECT_EQ(FPage.completes, 1);
     EXPECT_TRUE(FPage.copyErrors.empty()) << FPage.copyErrors.front();
     EXPECT_TRUE(Exists(kTarget + "Tarvix\\tarvix.exe"));
@@ -195,14 +193,14 @@ TEST_F(InstallFaultsTest, ALockedOrDamagedRegistryIsPassedOver) {
         const TSetupState s = State();
         platform::RegistryFaults faults;
         (locked ? faults.locked : faults.corrupt) = true;
-        platform::SetRegistryFaults(&faults);
+        platform::ScopedRegistryFaults registryFaults(faults);
         bool ended = false;
         try {
             run.Activate(s, "D:\\");
         } catch (const Ended&) {
             ended = true;
         }
-        platform::SetRegistryFaults(nullptr);
+        registryFaults.Remove();
         EXPECT_FALSE(ended);
         EXPECT_EQ(page.completes, 1);
         EXPECT_TRUE(page.copyErrors.empty()) << page.copyErrors.front();

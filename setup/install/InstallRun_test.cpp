@@ -8,6 +8,7 @@
 #include <map>
 
 #include "platform/Clock.h"
+#include "platform/FileFaults.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/Prefix.h"
@@ -577,14 +578,14 @@ TEST_F(InstallRunTest, CopyFailureAtEachGroupEndsWithWhatWasWrittenSoFar) {
             for (size_t i = 0; i < k; ++i) budget += full[c.edition].sizes[i];
             faults.diskFreeBytes = budget;
         }
-        platform::SetFileFaults(&faults);
+        platform::ScopedFileFaults fileFaults(faults);
         bool ended = false;
         try {
             run.Activate(s, "D:\\");
         } catch (const Ended&) {
             ended = true;
         }
-        platform::SetFileFaults(nullptr);
+        fileFaults.Remove();
 
         EXPECT_TRUE(ended);
         EXPECT_EQ(page.copyErrors, (std::vector<std::string>{source + " -> " + target}));

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "platform/FileFaults.h"
 #include "platform/Paths.h"
 
 namespace setup {

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "platform/FileFaults.h"
 #include "platform/Files.h"
 #include "platform/Prefix.h"
 #include "platform/testsupport/TempPrefix.h"
@@ -108,9 +109,9 @@ TEST_F(ShellUtlTest, CopyFolderFilesTakesTopLevelFilesOnly) {
 
     platform::FileFaults faults;
     faults.unreadable = {"C:\\cd\\Walk\\a.vej"};
-    platform::SetFileFaults(&faults);
+    platform::ScopedFileFaults fileFaults(faults);
     CopyFolderFiles(log, "C:\\cd\\Walk\\", "C:\\T\\C\\", failed);
-    platform::SetFileFaults(nullptr);
+    fileFaults.Remove();
     EXPECT_EQ(failures, (std::vector<std::string>{"C:\\cd\\Walk\\a.vej|C:\\T\\C\\a.vej"}));
     EXPECT_EQ(setuptest::ListFiles(FC + "/T/C"), (std::vector<std::string>{".b.vej"}));
 }

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdint>
 
+#include "platform/FileFaults.h"
 #include "platform/Files.h"
 #include "platform/HostFiles.h"
 #include "platform/Paths.h"

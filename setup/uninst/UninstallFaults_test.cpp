@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "platform/DesktopEntry.h"
+#include "platform/FileFaults.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/Prefix.h"
@@ -25,11 +26,6 @@ namespace {
 
 class UninstallFaults : public MachineTest {
   protected:
-    void TearDown() override {
-        platform::SetFileFaults(nullptr);
-        platform::SetRegistryFaults(nullptr);
-        MachineTest::TearDown();
-    }
     std::string UninstallerHost(const std::string& folder) {
         return Host(Target(folder) + "UnInst.exe");
     }
@@ -89,10 +85,10 @@ TEST_F(UninstallFaults, ALockedRegistryIsReportedAndASecondRunFinishes) {
     const std::string entry = platform::UninstallEntryFile(Host(Target("Crossword")));
     platform::RegistryFaults faults;
     faults.locked = true;
-    platform::SetRegistryFaults(&faults);
+    platform::ScopedRegistryFaults registryFaults(faults);
     uninst::Plan plan = uninst::MakePlan(uninst::LocationOf(Target("Crossword")));
     uninst::CarryOut(plan);
-    platform::SetRegistryFaults(nullptr);
+    registryFaults.Remove();
 
     EXPECT_FALSE(plan.Complete());
     const auto failed = Lines(plan, Outcome::Failed);
@@ -122,10 +118,10 @@ TEST_F(UninstallFaults, ADamagedRegistryStillTakesTheLinksAndMenus) {
     const std::string group = Host(FPrograms + "Crossword");
     platform::RegistryFaults faults;
     faults.corrupt = true;
-    platform::SetRegistryFaults(&faults);
+    platform::ScopedRegistryFaults registryFaults(faults);
     uninst::Plan plan = uninst::MakePlan(uninst::LocationOf(Target("Crossword")));
     uninst::CarryOut(plan);
-    platform::SetRegistryFaults(nullptr);
+    registryFaults.Remove();
 
     EXPECT_FALSE(plan.Complete());
     EXPECT_TRUE(Mentions(Lines(plan, Outcome::Failed), "the registry cannot be read"));
@@ -161,10 +157,10 @@ TEST_F(UninstallFaults, AnInstallationThatEndedBeforeItsRegistrationGoesWhole) {
     // are made, the registration is not.
     platform::FileFaults faults;
     faults.failingCopies = {Target("Crossword") + "Tarvix\\tarvix.exe"};
-    platform::SetFileFaults(&faults);
+    platform::ScopedFileFaults fileFaults(faults);
     QuietPage page;
     EXPECT_FALSE(Install(State(9, "Crossword", "Crossword"), page));
-    platform::SetFileFaults(nullptr);
+    fileFaults.Remove();
     ASSERT_EQ(page.copyErrors.size(), 1u);
     ASSERT_TRUE(fs::exists(Host(FPrograms + "Crossword\\Help for the Tarvix.lnk")));
     ASSERT_EQ(shared::ReadProductString("Tarvix", "UnInstallInfo", "InstalledTo"), "");
@@ -191,9 +187,9 @@ TEST_F(UninstallFaults, ALogThatCannotBeReadStopsItBeforeAnythingChanges) {
 
     platform::FileFaults faults;
     faults.unreadable = {log};
-    platform::SetFileFaults(&faults);
+    platform::ScopedFileFaults fileFaults(faults);
     uninst::Plan plan = uninst::MakePlan(uninst::LocationOf(Target("Crossword")));
-    platform::SetFileFaults(nullptr);
+    fileFaults.Remove();
     EXPECT_TRUE(plan.stop);
     EXPECT_TRUE(plan.items.empty());
     const std::string text = uninst::StopText(plan);

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "platform/FileFaults.h"
 #include "platform/Files.h"
 #include "platform/HostFiles.h"
 #include "platform/Paths.h"

@@ -110,9 +110,9 @@ TEST_F(DestinationTest, TheDestinationIsNeverARelativePath) {
         }
         platform::RegistryFaults faults;
         faults.corrupt = c.value == Value::StoreUnreadable;
-        platform::SetRegistryFaults(&faults);
+        platform::ScopedRegistryFaults registryFaults(faults);
         CreateForms(9);
-        platform::SetRegistryFaults(nullptr);
+        registryFaults.Remove();
         EXPECT_EQ(setup::SetupState.TargetBaseDir, c.base);
         EXPECT_EQ(setup::SetupState.TargetFolder, "Crossword Zemble");
         EXPECT_TRUE(RunModal(

@@ -108,10 +108,10 @@ TEST_F(TargetDirectoryTest, RegistryFoldersWithTheirDefaults) {
     lm.WriteString("ProgramFilesDir", "D:\\Apps");
     platform::RegistryFaults faults;
     faults.corrupt = true;
-    platform::SetRegistryFaults(&faults);
+    platform::ScopedRegistryFaults registryFaults(faults);
     EXPECT_EQ(GetProgramFilesDir(), "C:\\Program Files");
     EXPECT_EQ(GetStartMenuProgramsDir(), "C:\\Windows\\Start Menu\\Programs");
-    platform::SetRegistryFaults(nullptr);
+    registryFaults.Remove();
     EXPECT_EQ(GetProgramFilesDir(), "D:\\Apps");
 }
 
