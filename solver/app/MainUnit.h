@@ -3,8 +3,9 @@
 // the synonyms panel right of a draggable splitter; the toolbar, the status strip
 // and the main menu.
 //
-// The class is spread over files by concern: MainUnit.cpp (construction, layout,
-// the menu's handlers), MainTexts.cpp (texts by language), MainKeys.cpp (keyboard
+// The class is spread over files by concern: MainUnit.cpp (creation, FormCreate,
+// the menu's handlers), MainWindowBuild.cpp (the controls and the geometry that
+// places them), MainMenus.cpp (the main menu as a table), MainTexts.cpp (texts by language), MainKeys.cpp (keyboard
 // routing), MainSearch.cpp (the search run), MainSynonyms.cpp (the synonyms panel),
 // MainSettings.cpp (preferences and dictionary loading), MainGlyphs.cpp (glyphs),
 // MainAnagrams.cpp (the anagram search mode).
