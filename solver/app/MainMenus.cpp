@@ -1,3 +1,20 @@
+// The main menu of the solver window (MainMenu1) as one table.
+//
+// Why a table: each item has a field of TfrmMain, an object name, a caption in
+// four languages with its mnemonic, a handler and a few states, and keyboard
+// checks drive the window by those mnemonics and captions. Written as calls per
+// item those facts stood in three places (creation, wiring, texts), kept in step
+// by hand; as a row they stand together, and the menu is built and translated by
+// walking the rows in order.
+//
+// To add a menu item: declare its field in MainUnit.h (QAction*, or QMenu* for a
+// submenu) and, for a handler, a slot; then add a row to kMainMenu where the item
+// is to appear, after the row of the menu it stands in. A row says what it is
+// (Submenu, Item, Separator), the menu it stands in (kBar: the menu bar), the
+// field (its object name comes from it), the tag, the handler, the states
+// (MenuFlag), a shortcut, and the caption in English, Danish, German and Spanish
+// with "&" before the mnemonic (English also serves every other language). The
+// window builds (CreateMenu) and translates (SetMenuTexts) from the rows alone.
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -5,134 +22,253 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "shared/CommonUnit.h"
 #include "solver/app/MainUnit.h"
+
+namespace {
+
+// A caption in the four interface languages.
+struct Captions {
+    const char* english;
+    const char* danish;
+    const char* german;
+    const char* spanish;
+
+    QString In(int language) const {
+        switch (language) {
+            case shared::kLangDanish:
+                return QString::fromUtf8(danish);
+            case shared::kLangGerman:
+                return QString::fromUtf8(german);
+            case shared::kLangSpanish:
+                return QString::fromUtf8(spanish);
+            default:
+                return QString::fromUtf8(english);
+        }
+    }
+};
+
+// A caption that is the same in every language.
+constexpr Captions Same(const char* caption) { return {caption, caption, caption, caption}; }
+
+enum MenuFlag : unsigned {
+    kCheckable = 1u << 0,
+    kChecked = 1u << 1,
+    kHidden = 1u << 2,
+    kDisabled = 1u << 3,
+    // A radio item: shows a bullet, and checking it unchecks the other radio items
+    // of its menu; none need be checked (the menu's group is exclusive-optional).
+    kRadio = 1u << 4,
+    // The menu's default item, shown bold.
+    kDefault = 1u << 5,
+    // The caption is the count (the tag) right-aligned in three places, a blank and
+    // the word in the language (" 10 Words").
+    kCount = 1u << 6,
+};
+
+enum class RowKind { Submenu, Item, Separator };
+using enum RowKind;
+
+using MenuField = QMenu* TfrmMain::*;
+using ItemField = QAction* TfrmMain::*;
+using Handler = void (TfrmMain::*)();
+
+struct MenuRow {
+    RowKind kind;
+    MenuField in;    // the menu the row stands in; null: the menu bar
+    MenuField menu;  // a submenu's field
+    ItemField item;  // an item's or a separator's field
+    const char* name;
+    int tag;
+    Handler handler;
+    unsigned flags;
+    int key;  // a shortcut that works wherever the keyboard is in the window; 0: none
+    Captions caption;
+};
+
+// The field and object name of a row, written once so that they cannot differ.
+#define MENU(field) &TfrmMain::field, nullptr, #field
+#define ITEM(field) nullptr, &TfrmMain::field, #field
+
+constexpr MenuField kBar = nullptr;
+constexpr Captions kWords{"Words", "ord", "Wörter", "palabras"};
+constexpr Captions kPrint{"&Print", "&Udskriv", "&Drucken", "&Copiar"};
+
+// clang-format off
+const MenuRow kMainMenu[] = {
+    // kind, the menu it stands in, field and name, tag, handler, flags, shortcut,
+    //  captions: English, Danish, German, Spanish
+    {Submenu, kBar, MENU(File1), 0, nullptr, 0, 0,
+     {"&File", "&Filer", "&Datei", "&Files"}},
+    {Item, &TfrmMain::File1, ITEM(Print2), 0, &TfrmMain::Print1Click, 0, 0,
+     kPrint},
+    {Item, &TfrmMain::File1, ITEM(Exit1), 0, &TfrmMain::Exit1Click, 0, 0,
+     {"E&xit", "&Afslut", "&Beenden", "Cerrar"}},
+
+    {Submenu, kBar, MENU(Language1), 0, nullptr, 0, 0,
+     {"Dictionary", "Ordbog", "Wörterbuch", "Diccionario"}},
+    {Item, &TfrmMain::Language1, ITEM(Dansk1), 1000, &TfrmMain::Dansk1Click, kCheckable, 0,
+     {"Danish", "Dansk", "Dänisch", "Danés"}},
+    {Item, &TfrmMain::Language1, ITEM(Engelsk1), 1001, &TfrmMain::Engelsk1Click, kCheckable | kRadio, 0,
+     {"English", "Engelsk", "Englisch", "Inglés"}},
+    {Submenu, &TfrmMain::Language1, MENU(Tysk1), 1002, nullptr, kCheckable | kHidden | kRadio, 0,
+     Same("German")},
+    {Item, &TfrmMain::Tysk1, ITEM(Crossworddictionary1), 0, &TfrmMain::Crossworddictionary1Click, kCheckable | kChecked, 0,
+     Same("Crossword")},
+    {Item, &TfrmMain::Tysk1, ITEM(Normal1), 0, &TfrmMain::Normal1Click, kCheckable, 0,
+     Same("Normal")},
+    {Item, &TfrmMain::Language1, ITEM(Fransk1), 1003, &TfrmMain::TenWordsClick, kHidden | kDisabled, 0,
+     Same("French")},
+    {Item, &TfrmMain::Language1, ITEM(Spansk1), 1004, &TfrmMain::Spansk1Click, kCheckable | kRadio | kDefault, 0,
+     {"Spanish", "Spansk", "Spanisch", "Español"}},
+    {Item, &TfrmMain::Language1, ITEM(Hollandsk1), 1005, &TfrmMain::TenWordsClick, kHidden | kDisabled, 0,
+     Same("Dutch")},
+    {Item, &TfrmMain::Language1, ITEM(Norsk1), 1006, &TfrmMain::TenWordsClick, kHidden | kDisabled, 0,
+     Same("Norwegian")},
+    {Item, &TfrmMain::Language1, ITEM(Svensk1), 1007, &TfrmMain::Svensk1Click, kCheckable | kHidden | kRadio, 0,
+     Same("Swedish")},
+    {Item, &TfrmMain::Language1, ITEM(GermanCrossWord1), 0, &TfrmMain::Crossworddictionary1Click, kCheckable, 0,
+     {"GermanCrossWord", "Tysk Deriz iz Iviza", "Vudididodozarivwörterbuch", "Alman de crucigramas"}},
+    {Item, &TfrmMain::Language1, ITEM(Italiensk1), 1008, &TfrmMain::TenWordsClick, kHidden | kDisabled, 0,
+     Same("Italien")},
+    {Item, &TfrmMain::Language1, ITEM(GermanNormal1), 0, &TfrmMain::Normal1Click, kCheckable, 0,
+     {"GermanNormal", "Tysk Normal", "Normales Wörterbuch", "Alman"}},
+    {Item, &TfrmMain::Language1, ITEM(Svensk2), 0, &TfrmMain::Svensk2Click, kCheckable, 0,
+     {"Svensk", "Svensk", "Schwedisch", "Sueco"}},
+
+    {Submenu, kBar, MENU(Instilling1), 0, nullptr, 0, 0,
+     {"&Setup", "&Opsætning", "Voreinstellungen", "&Opciones"}},
+    {Item, &TfrmMain::Instilling1, ITEM(Font1), 0, &TfrmMain::Font1Click, 0, 0,
+     {"Font", "Skrifttype", "Schrift", "Fuente"}},
+    {Submenu, &TfrmMain::Instilling1, MENU(ChooseNumOfWords), 0, nullptr, 0, 0,
+     {"No of Words", "Antal ord", "Wortanzahl", "Numero de palabras"}},
+    {Item, &TfrmMain::ChooseNumOfWords, ITEM(TenWords), 10, &TfrmMain::TenWordsClick, kCount, 0,
+     kWords},
+    {Item, &TfrmMain::ChooseNumOfWords, ITEM(TwentyWords), 20, &TfrmMain::TenWordsClick, kCount | kDefault, 0,
+     kWords},
+    {Item, &TfrmMain::ChooseNumOfWords, ITEM(FiftyWords), 50, &TfrmMain::TenWordsClick, kCount, 0,
+     kWords},
+    {Item, &TfrmMain::ChooseNumOfWords, ITEM(N100Words1), 100, &TfrmMain::TenWordsClick, kCount, 0,
+     kWords},
+    {Item, &TfrmMain::ChooseNumOfWords, ITEM(N200Words1), 200, &TfrmMain::TenWordsClick, kCount, 0,
+     kWords},
+    {Item, &TfrmMain::ChooseNumOfWords, ITEM(N400Words1), 400, &TfrmMain::TenWordsClick, kCount, 0,
+     kWords},
+    {Submenu, &TfrmMain::Instilling1, MENU(Search1), 0, nullptr, 0, 0,
+     {"Search", "Søg", "Suchentyp", "Buscar"}},
+    {Item, &TfrmMain::Search1, ITEM(SimpleSearch1), 0, &TfrmMain::SimpleSearch1Click, kCheckable | kChecked, 0,
+     {"Simple Search", "Simpel Søgning", "Einfaches Suchen", "Búsqueda simple"}},
+    {Item, &TfrmMain::Search1, ITEM(AdvancedSearch1), 0, &TfrmMain::AdvancedSearch1Click, kCheckable, 0,
+     {"Advanced Search", "Udvidet Søgning", "Fortgeschrittenes Suchen", "Búsqueda ampliada"}},
+    {Item, &TfrmMain::Search1, ITEM(AnagramSearch1), 0, &TfrmMain::AnagramSearch1Click, kCheckable, 0,
+     {"&Anagram Search", "&Anagramsøgning", "&Anagrammsuche", "Búsqueda de &anagramas"}},
+    {Submenu, &TfrmMain::Instilling1, MENU(Synonyms1), 0, nullptr, 0, 0,
+     {"Synonyms", "Synonymer", "Synonyme", "Sinónimos"}},
+    {Item, &TfrmMain::Synonyms1, ITEM(On1), 0, &TfrmMain::On1Click, kCheckable | kChecked, 0,
+     {"On", "Til", "Ein", "Con"}},
+    {Item, &TfrmMain::Synonyms1, ITEM(Off1), 0, &TfrmMain::Off1Click, kCheckable, 0,
+     {"Off", "Fra", "Aus", "Sin"}},
+
+    // An item on the bar itself, never shown: the printer button's twin.
+    {Item, kBar, ITEM(Print1), 0, &TfrmMain::Print1Click, kHidden, 0,
+     kPrint},
+
+    {Submenu, kBar, MENU(Help1), 0, nullptr, 0, 0,
+     {"&Help", "&Hjælp", "?", "&Ayuda"}},
+    {Item, &TfrmMain::Help1, ITEM(HelpTopics1), 0, &TfrmMain::HelpTopics1Click, 0, Qt::Key_F1,
+     {"Help Topics", "Emner i hjælp", "Hilfsthemen", "Tema de ayuda"}},
+    {Separator, &TfrmMain::Help1, ITEM(N1), 0, nullptr, 0, 0,
+     {}},
+    {Item, &TfrmMain::Help1, ITEM(About1), 0, &TfrmMain::About1Click, 0, 0,
+     {"About...", "Om...", "Info...", "Acerca de Buscador"}},
+};
+// clang-format on
+
+#undef MENU
+#undef ITEM
+
+}  // namespace
 
 void TfrmMain::CreateMenu() {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
     bar->setFont(QApplication::font());
 
-    auto submenu = [](QMenu* owner, QMenuBar* barOwner, const char* name, const char* caption) {
-        QMenu* menu = owner ? owner->addMenu(QString::fromUtf8(caption))
-                            : barOwner->addMenu(QString::fromUtf8(caption));
-        menu->setObjectName(QString::fromLatin1(name));
-        menu->menuAction()->setObjectName(QString::fromLatin1(name));
-        menu->setFont(QApplication::font());
-        return menu;
-    };
-    auto item = [](QMenu* owner, const char* name, const char* caption, int tag = 0) {
-        QAction* action = owner->addAction(QString::fromUtf8(caption));
-        action->setObjectName(QString::fromLatin1(name));
-        action->setProperty("tag", tag);
-        action->setData(tag);
-        return action;
-    };
-
-    File1 = submenu(nullptr, bar, "File1", "&File");
-    Print2 = item(File1, "Print2", "&Print");
-    Exit1 = item(File1, "Exit1", "E&xit");
-
-    Language1 = submenu(nullptr, bar, "Language1", "Dictionary");
-    Dansk1 = item(Language1, "Dansk1", "Danish", 1000);
-    Engelsk1 = item(Language1, "Engelsk1", "English", 1001);
-    Tysk1 = submenu(Language1, nullptr, "Tysk1", "German");
-    Tysk1->menuAction()->setProperty("tag", 1002);
-    Tysk1->menuAction()->setData(1002);
-    Tysk1->menuAction()->setCheckable(true);
-    Tysk1->menuAction()->setVisible(false);
-    Crossworddictionary1 = item(Tysk1, "Crossworddictionary1", "Crossword");
-    Normal1 = item(Tysk1, "Normal1", "Normal");
-    Fransk1 = item(Language1, "Fransk1", "French", 1003);
-    Spansk1 = item(Language1, "Spansk1", "Spanish", 1004);
-    Hollandsk1 = item(Language1, "Hollandsk1", "Dutch", 1005);
-    Norsk1 = item(Language1, "Norsk1", "Norwegian", 1006);
-    Svensk1 = item(Language1, "Svensk1", "Swedish", 1007);
-    GermanCrossWord1 = item(Language1, "GermanCrossWord1", "GermanCrossWord");
-    Italiensk1 = item(Language1, "Italiensk1", "Italien", 1008);
-    GermanNormal1 = item(Language1, "GermanNormal1", "GermanNormal");
-    Svensk2 = item(Language1, "Svensk2", "Svensk");
-    for (QAction* a : {Dansk1, Engelsk1, Crossworddictionary1, Normal1, Spansk1, Svensk1,
-                       GermanCrossWord1, GermanNormal1, Svensk2})
-        a->setCheckable(true);
-    Crossworddictionary1->setChecked(true);
-    for (QAction* a : {Fransk1, Hollandsk1, Norsk1, Italiensk1}) {
-        a->setVisible(false);
-        a->setEnabled(false);
+    for (const MenuRow& row : kMainMenu) {
+        QMenu* in = row.in ? this->*row.in : nullptr;
+        const QString caption = QString::fromUtf8(row.caption.english);
+        const QString name = QString::fromLatin1(row.name);
+        QAction* action = nullptr;
+        switch (row.kind) {
+            case Submenu: {
+                QMenu* menu = in ? in->addMenu(caption) : bar->addMenu(caption);
+                menu->setObjectName(name);
+                menu->setFont(QApplication::font());
+                this->*row.menu = menu;
+                action = menu->menuAction();
+                // A submenu carries a tag only where it has one.
+                if (row.tag != 0) {
+                    action->setProperty("tag", row.tag);
+                    action->setData(row.tag);
+                }
+                break;
+            }
+            case Item:
+                action = in ? in->addAction(caption) : bar->addAction(caption);
+                this->*row.item = action;
+                if (in) {
+                    action->setProperty("tag", row.tag);
+                    action->setData(row.tag);
+                }
+                break;
+            case Separator:
+                action = in->addSeparator();
+                this->*row.item = action;
+                break;
+        }
+        action->setObjectName(name);
+        if (row.flags & kCheckable) action->setCheckable(true);
+        if (row.flags & kChecked) action->setChecked(true);
+        if (row.flags & kHidden) action->setVisible(false);
+        if (row.flags & kDisabled) action->setEnabled(false);
+        if (row.handler) connect(action, &QAction::triggered, this, row.handler);
+        if (row.key != 0) {
+            action->setShortcut(QKeySequence(row.key));
+            action->setShortcutContext(Qt::WindowShortcut);
+        }
     }
-    Svensk1->setVisible(false);
-    // The radio items show a bullet and exclude each other when checked; none
-    // need be checked (Danish and the German and Swedish items are not radio
-    // items), so the group is optional.
-    auto* radioItems = new QActionGroup(Language1);
-    radioItems->setObjectName(QStringLiteral("Language1RadioItems"));
-    radioItems->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-    for (QAction* a : {Engelsk1, Tysk1->menuAction(), Spansk1, Svensk1}) {
-        radioItems->addAction(a);
-        a->setProperty("radioItem", true);
+
+    // Once every menu holds all its items: the radio groups and the default items.
+    for (const MenuRow& row : kMainMenu) {
+        QAction* action = row.kind == Submenu ? (this->*row.menu)->menuAction() : this->*row.item;
+        if (row.flags & kRadio) {
+            QMenu* in = this->*row.in;
+            const QString groupName = in->objectName() + QStringLiteral("RadioItems");
+            auto* group = in->findChild<QActionGroup*>(groupName, Qt::FindDirectChildrenOnly);
+            if (!group) {
+                group = new QActionGroup(in);
+                group->setObjectName(groupName);
+                group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+            }
+            group->addAction(action);
+            action->setProperty("radioItem", true);
+        }
+        if (row.flags & kDefault) SetDefaultItem(action);
     }
-    SetDefaultItem(Spansk1);
+}
 
-    Instilling1 = submenu(nullptr, bar, "Instilling1", "&Setup");
-    Font1 = item(Instilling1, "Font1", "Font");
-    ChooseNumOfWords = submenu(Instilling1, nullptr, "ChooseNumOfWords", "No of Words");
-    TenWords = item(ChooseNumOfWords, "TenWords", " 10 Words", 10);
-    TwentyWords = item(ChooseNumOfWords, "TwentyWords", " 20 Words", 20);
-    FiftyWords = item(ChooseNumOfWords, "FiftyWords", " 50 Words", 50);
-    N100Words1 = item(ChooseNumOfWords, "N100Words1", "100 Words", 100);
-    N200Words1 = item(ChooseNumOfWords, "N200Words1", "200 Words", 200);
-    N400Words1 = item(ChooseNumOfWords, "N400Words1", "400 Words", 400);
-    SetDefaultItem(TwentyWords);
-    Search1 = submenu(Instilling1, nullptr, "Search1", "Search");
-    SimpleSearch1 = item(Search1, "SimpleSearch1", "Simple Search");
-    AdvancedSearch1 = item(Search1, "AdvancedSearch1", "Advanced Search");
-    SimpleSearch1->setCheckable(true);
-    SimpleSearch1->setChecked(true);
-    AdvancedSearch1->setCheckable(true);
-    AnagramSearch1 = item(Search1, "AnagramSearch1", "&Anagram Search");
-    AnagramSearch1->setCheckable(true);
-    Synonyms1 = submenu(Instilling1, nullptr, "Synonyms1", "Synonyms");
-    On1 = item(Synonyms1, "On1", "On");
-    Off1 = item(Synonyms1, "Off1", "Off");
-    On1->setCheckable(true);
-    On1->setChecked(true);
-    Off1->setCheckable(true);
-
-    Print1 = bar->addAction(QStringLiteral("&Print"));
-    Print1->setObjectName(QStringLiteral("Print1"));
-    Print1->setVisible(false);
-
-    Help1 = submenu(nullptr, bar, "Help1", "&Help");
-    HelpTopics1 = item(Help1, "HelpTopics1", "Help Topics");
-    N1 = Help1->addSeparator();
-    N1->setObjectName(QStringLiteral("N1"));
-    About1 = item(Help1, "About1", "About...");
-
-    connect(Exit1, &QAction::triggered, this, &TfrmMain::Exit1Click);
-    connect(Dansk1, &QAction::triggered, this, &TfrmMain::Dansk1Click);
-    connect(Engelsk1, &QAction::triggered, this, &TfrmMain::Engelsk1Click);
-    connect(Spansk1, &QAction::triggered, this, &TfrmMain::Spansk1Click);
-    connect(Svensk1, &QAction::triggered, this, &TfrmMain::Svensk1Click);
-    connect(Svensk2, &QAction::triggered, this, &TfrmMain::Svensk2Click);
-    connect(GermanCrossWord1, &QAction::triggered, this, &TfrmMain::Crossworddictionary1Click);
-    connect(Crossworddictionary1, &QAction::triggered, this, &TfrmMain::Crossworddictionary1Click);
-    connect(GermanNormal1, &QAction::triggered, this, &TfrmMain::Normal1Click);
-    connect(Normal1, &QAction::triggered, this, &TfrmMain::Normal1Click);
-    for (QAction* a : {Fransk1, Hollandsk1, Norsk1, Italiensk1, TenWords, TwentyWords, FiftyWords,
-                       N100Words1, N200Words1, N400Words1})
-        connect(a, &QAction::triggered, this, &TfrmMain::TenWordsClick);
-    connect(Font1, &QAction::triggered, this, &TfrmMain::Font1Click);
-    connect(SimpleSearch1, &QAction::triggered, this, &TfrmMain::SimpleSearch1Click);
-    connect(AdvancedSearch1, &QAction::triggered, this, &TfrmMain::AdvancedSearch1Click);
-    connect(AnagramSearch1, &QAction::triggered, this, &TfrmMain::AnagramSearch1Click);
-    connect(On1, &QAction::triggered, this, &TfrmMain::On1Click);
-    connect(Off1, &QAction::triggered, this, &TfrmMain::Off1Click);
-    connect(HelpTopics1, &QAction::triggered, this, &TfrmMain::HelpTopics1Click);
-    // F1 opens the help wherever the keyboard is in the window.
-    HelpTopics1->setShortcut(QKeySequence(Qt::Key_F1));
-    HelpTopics1->setShortcutContext(Qt::WindowShortcut);
-    connect(About1, &QAction::triggered, this, &TfrmMain::About1Click);
-    connect(Print1, &QAction::triggered, this, &TfrmMain::Print1Click);
-    connect(Print2, &QAction::triggered, this, &TfrmMain::Print1Click);
+void TfrmMain::SetMenuTexts(int language) {
+    for (const MenuRow& row : kMainMenu) {
+        if (row.kind == Separator) continue;
+        QString caption = row.caption.In(language);
+        if (row.flags & kCount)
+            // " 10 Words": the blank keeps the two-digit sizes in line with the others.
+            caption = QStringLiteral("%1 %2").arg(row.tag, 3).arg(caption);
+        if (row.kind == Submenu)
+            (this->*row.menu)->setTitle(caption);
+        else
+            (this->*row.item)->setText(caption);
+    }
 }
 
 void TfrmMain::SetDefaultItem(QAction* item) {

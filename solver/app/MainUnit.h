@@ -5,9 +5,9 @@
 //
 // The class is spread over files by concern: MainUnit.cpp (creation, FormCreate,
 // the menu's handlers), MainWindowBuild.cpp (the controls and the geometry that
-// places them), MainMenus.cpp (the main menu as a table), MainTexts.cpp (texts by language), MainKeys.cpp (keyboard
-// routing), MainSearch.cpp (the search run), MainSynonyms.cpp (the synonyms panel),
-// MainSettings.cpp (preferences and dictionary loading), MainGlyphs.cpp (glyphs),
+// places them), MainMenus.cpp (the main menu as a table), MainTexts.cpp (texts by language),
+// MainKeys.cpp (keyboard routing), MainSearch.cpp (the search run), MainSynonyms.cpp (the synonyms
+// panel), MainSettings.cpp (preferences and dictionary loading), MainGlyphs.cpp (glyphs),
 // MainAnagrams.cpp (the anagram search mode).
 //
 // Search modes: simple (the input line), advanced (the letter row) and anagram
@@ -388,6 +388,8 @@ class TfrmMain : public QMainWindow {
     void CreateControls(int clientWidth);
     void CreateMenu();
     void SetTexts();
+    // The menu's captions in a language, from the menu's table.
+    void SetMenuTexts(int language);
     void SetDefaultItem(QAction* item);
     bool HandleKeyEvent(QObject* watched, QKeyEvent* event);
     void LayoutStatusStrip();
