@@ -227,6 +227,40 @@ void TfrmMain::Timer1Timer() {
     DemoStep(*this);
 }
 
+// --- The demonstration's view of the window ---------------------------------------------
+
+bool TfrmMain::DemoBusy() const { return SearchRunning(); }
+
+bool TfrmMain::DemoCanType() const {
+    const TabControls c = FindTabControls(ActiveSheet());
+    return c.Edit && c.Button;
+}
+
+void TfrmMain::DemoType(const std::string& text) {
+    QLineEdit* edit = FindTabControls(ActiveSheet()).Edit;
+    if (!edit) return;
+    if (text.empty())
+        edit->clear();
+    else
+        edit->setText(AnsiToQString(text));
+}
+
+void TfrmMain::DemoSearch() {
+    if (QPushButton* button = FindTabControls(ActiveSheet()).Button) button->click();
+}
+
+bool TfrmMain::DemoSynonymsOn() const { return sbSynonyms->isChecked(); }
+
+std::optional<int32_t> TfrmMain::DemoFirstMarkedWord() const {
+    const int page = PageControl1->currentIndex();
+    if (page < 0 || page >= kPageCount) return std::nullopt;
+    const engine::WordLinkList& links = TabWordLinks[static_cast<size_t>(page)];
+    if (links.Count() == 0 || !links.Objects(0)) return std::nullopt;
+    return links.Objects(0)->SynonymLink;
+}
+
+void TfrmMain::DemoShowSynonyms(int32_t link) { ShowSynonyms(link, true); }
+
 void TfrmMain::Font1Click() {
     if (FontDialog1->Execute(this)) ApplyFont(FontDialog1->Font);
 }

@@ -118,7 +118,7 @@ class SearchRunFilter : public QObject {
     std::vector<Held> FHeld;
 };
 
-class TfrmMain : public QMainWindow {
+class TfrmMain : public QMainWindow, private DemoTarget {
     Q_OBJECT
 
     // The engine state lives as long as the window. Declared first: the synonym
@@ -384,6 +384,16 @@ class TfrmMain : public QMainWindow {
 
   private:
     class MemoSink;
+
+    // What the demonstration does through the window (DemoMode.h): the active
+    // tab's input line and Search button, and the synonyms panel.
+    bool DemoBusy() const override;
+    bool DemoCanType() const override;
+    void DemoType(const std::string& text) override;
+    void DemoSearch() override;
+    bool DemoSynonymsOn() const override;
+    std::optional<int32_t> DemoFirstMarkedWord() const override;
+    void DemoShowSynonyms(int32_t link) override;
 
     void CreateControls(int clientWidth);
     void CreateMenu();
