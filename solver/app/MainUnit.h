@@ -4,11 +4,13 @@
 // and the main menu.
 //
 // The class is spread over files by concern: MainUnit.cpp (creation, FormCreate,
-// the menu's handlers), MainWindowBuild.cpp (the controls and the geometry that
-// places them), MainMenus.cpp (the main menu as a table), MainTexts.cpp (texts by language),
-// MainKeys.cpp (keyboard routing), MainSearch.cpp (the search run), MainSynonyms.cpp (the synonyms
-// panel), MainSettings.cpp (preferences and dictionary loading), MainGlyphs.cpp (glyphs),
-// MainAnagrams.cpp (the anagram search mode).
+// the handlers), MainWindowBuild.cpp (the controls and the geometry that places
+// them), MainMenus.cpp (the main menu as a table: add a menu item there),
+// MainTexts.cpp (texts by language), MainKeys.cpp (keyboard routing),
+// MainSearch.cpp (the search run), MainSynonyms.cpp (the synonyms panel),
+// MainSettings.cpp (preferences and dictionary loading), MainGlyphs.cpp (glyphs),
+// MainPrinting.cpp (the printer button), MainAnagrams.cpp (the anagram search
+// mode). The demonstration (DemoMode.h) sees the window only as a DemoTarget.
 //
 // Search modes: simple (the input line), advanced (the letter row) and anagram
 // search, in which each tab's top panel holds the letters in the input line, the
