@@ -2,42 +2,22 @@
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
-#include <QActionGroup>
 #include <QApplication>
 #include <QFontMetrics>
-#include <QFrame>
-#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
-#include <QPlainTextEdit>
-#include <QProgressBar>
 #include <QPushButton>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
-#include <QVBoxLayout>
 #include <cmath>
 
-#include "platform/Clock.h"
-#include "platform/Dialogs.h"
-#include "platform/Text.h"
-#include "shared/ComRegUnit.h"
 #include "shared/CommonUnit.h"
 #include "solver/app/AnsiText.h"
-#include "solver/app/DictionarySelection.h"
 #include "solver/app/LetImg.h"
-#include "solver/app/MainGlyphs.h"
-#include "solver/app/MainUnitParts.h"
 #include "solver/app/QtDialogs.h"
 #include "solver/app/SplashUnit.h"
 #include "solver/app/Unit2.h"
-#include "solver/engine/ResultTabs.h"
-#include "solver/engine/SearchRun.h"
-#include "solver/engine/SearchTexts.h"
-#include "solver/engine/SynonymLookup.h"
 
 TfrmMain* frmMain = nullptr;
 
