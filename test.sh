@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: first the whole suite
+# Installs what is missing, checks the formatting of the sources, builds, and runs
+# every test: first the whole suite
 # and the Debian packages made from it, then everything without a window again
 # under AddressSanitizer and
 # UndefinedBehaviorSanitizer, then each fuzz target for a few seconds (when clang
@@ -7,6 +8,9 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps
+
+# The sources as .clang-format writes them (scripts/check-format --fix mends them).
+./scripts/check-format
 
 jobs=$(nproc 2>/dev/null || echo 2)
 export QT_QPA_PLATFORM=offscreen

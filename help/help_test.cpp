@@ -11,9 +11,9 @@ namespace {
 
 QString ListNames(const QString& chm) {
     QProcess chmls;
-    chmls.start(QStringLiteral(CHMLS_PROGRAM),
-                {QStringLiteral("--no-page"), QStringLiteral("--name-only"),
-                 QStringLiteral("list"), chm});
+    chmls.start(
+        QStringLiteral(CHMLS_PROGRAM),
+        {QStringLiteral("--no-page"), QStringLiteral("--name-only"), QStringLiteral("list"), chm});
     if (!chmls.waitForFinished(30000)) return {};
     return QString::fromLocal8Bit(chmls.readAllStandardOutput());
 }
@@ -28,9 +28,9 @@ TEST(HelpFiles, EachLanguageListsAllItsPagesTheContentsAndTheIndex) {
         const QString chm = QStringLiteral(HELP_OUTPUT_DIR "/") + QString::fromLatin1(e.file);
         ASSERT_TRUE(QFile::exists(chm)) << e.file;
         const QString names = ListNames(chm);
-        const QStringList pages = QDir(QStringLiteral(HELP_SOURCE_DIR "/") +
-                                       QString::fromLatin1(e.folder))
-                                      .entryList({QStringLiteral("*.html")}, QDir::Files);
+        const QStringList pages =
+            QDir(QStringLiteral(HELP_SOURCE_DIR "/") + QString::fromLatin1(e.folder))
+                .entryList({QStringLiteral("*.html")}, QDir::Files);
         ASSERT_EQ(pages.size(), 10) << e.folder;
         for (const QString& page : pages)
             EXPECT_TRUE(names.contains(QStringLiteral("/") + page))

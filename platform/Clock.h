@@ -9,7 +9,7 @@
 namespace platform {
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     // Milliseconds since an arbitrary start, monotonic (GetTickCount).
     virtual uint64_t TickCount() = 0;
@@ -21,13 +21,16 @@ Clock& SystemClock();
 
 // A clock for tests: time stands still until Advance; Sleep advances it at once.
 class ManualClock : public Clock {
-public:
+  public:
     uint64_t TickCount() override { return FNow; }
-    void Sleep(uint32_t milliseconds) override { FNow += milliseconds; FSlept += milliseconds; }
+    void Sleep(uint32_t milliseconds) override {
+        FNow += milliseconds;
+        FSlept += milliseconds;
+    }
     void Advance(uint64_t milliseconds) { FNow += milliseconds; }
     uint64_t TotalSlept() const { return FSlept; }
 
-private:
+  private:
     uint64_t FNow = 0;
     uint64_t FSlept = 0;
 };

@@ -14,7 +14,7 @@ enum class MsgResult { Ok = 1, Cancel = 2, Yes = 6, No = 7 };
 enum class CursorShape { Default, Hourglass };
 
 class Dialogs {
-public:
+  public:
     virtual ~Dialogs() = default;
     virtual MsgResult MessageBox(const std::string& caption, const std::string& text,
                                  MsgButtons buttons, MsgIcon icon) = 0;

@@ -30,7 +30,8 @@ class FontsTest : public ::testing::Test {
 
 TEST_F(FontsTest, LoadedFontIsFoundByFontconfig) {
     EXPECT_EQ(AddFontResource("C:\\windows\\Fonts\\techncln.ttf"), 1);
-    EXPECT_EQ(FontConfigFile(), FXdg.ConfigHome() + "/fontconfig/conf.d/60-crossword-zemble-fonts.conf");
+    EXPECT_EQ(FontConfigFile(),
+              FXdg.ConfigHome() + "/fontconfig/conf.d/60-crossword-zemble-fonts.conf");
     const std::string conf = testsupport::ReadHostFile(FontConfigFile());
     EXPECT_NE(conf.find("<dir>" + FFonts + "</dir>"), std::string::npos) << conf;
 

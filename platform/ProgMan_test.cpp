@@ -24,9 +24,11 @@ TEST(DdeCommands, QuotedArgumentsKeepCommasAndParentheses) {
         std::vector<std::pair<std::string, Args>> commands;
     };
     const Case cases[] = {
-        {"[CreateGroup(\"Zemble (2003), Deluxe\")]\r\n", {{"CreateGroup", {"Zemble (2003), Deluxe"}}}},
+        {"[CreateGroup(\"Zemble (2003), Deluxe\")]\r\n",
+         {{"CreateGroup", {"Zemble (2003), Deluxe"}}}},
         {"[CreateGroup(Plain Name )]", {{"CreateGroup", {"Plain Name"}}}},
-        {" [ShowGroup(\"G\", 1)] [CreateGroup(\"[x]\")]", {{"ShowGroup", {"G", "1"}}, {"CreateGroup", {"[x]"}}}},
+        {" [ShowGroup(\"G\", 1)] [CreateGroup(\"[x]\")]",
+         {{"ShowGroup", {"G", "1"}}, {"CreateGroup", {"[x]"}}}},
         {"[ExitProgman()]", {{"ExitProgman", {}}}},
         {"[Reload]", {{"Reload", {}}}},
         {"[CreateGroup(\"\")]", {{"CreateGroup", {""}}}},
@@ -40,8 +42,9 @@ TEST(DdeCommands, QuotedArgumentsKeepCommasAndParentheses) {
             EXPECT_EQ((*parsed)[i].args, c.commands[i].second) << c.text;
         }
     }
-    for (const char* bad : {"", "\r\n", "CreateGroup(\"x\")", "[CreateGroup(\"x)]", "[CreateGroup(a(b))]",
-                            "[]", "[CreateGroup(\"x\")", "[CreateGroup(\"x\" y)]", "[A(x)]junk"})
+    for (const char* bad :
+         {"", "\r\n", "CreateGroup(\"x\")", "[CreateGroup(\"x)]", "[CreateGroup(a(b))]", "[]",
+          "[CreateGroup(\"x\")", "[CreateGroup(\"x\" y)]", "[A(x)]junk"})
         EXPECT_FALSE(ParseDdeCommands(bad)) << bad;
 }
 
@@ -50,7 +53,8 @@ class ProgManTest : public ::testing::Test {
     void SetUp() override {
         FC = PrefixDir() + "/drive_c";
         TRegistry reg(RootKey::CurrentUser, RegAccess::Read);
-        ASSERT_TRUE(reg.OpenKeyReadOnly("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"));
+        ASSERT_TRUE(reg.OpenKeyReadOnly(
+            "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"));
         FPrograms = reg.ReadString("Programs");
         FProgramsHost = *WindowsToHost(FPrograms);
     }
@@ -77,8 +81,7 @@ TEST_F(ProgManTest, CreateGroupMakesFolderAndSubmenuGatheringItsEntries) {
     // A shortcut in the group's folder lands in that submenu.
     ASSERT_TRUE(WriteShortcutEntry(FPrograms + "\\Zemble (2003), Deluxe\\Tarvix.lnk",
                                    "C:\\Tarvix\\tarvix.exe", "Find words", "C:\\Tarvix\\"));
-    const std::string entry =
-        testsupport::ReadHostFile(ShortcutEntryFile(group + "/Tarvix.lnk"));
+    const std::string entry = testsupport::ReadHostFile(ShortcutEntryFile(group + "/Tarvix.lnk"));
     EXPECT_NE(entry.find("Categories=" + GroupCategory(group) + ";"), std::string::npos);
 
     const std::string validate = testsupport::FindProgram("desktop-file-validate");
@@ -106,10 +109,10 @@ TEST_F(ProgManTest, NestedGroupsShareOuterLevelsUntilTheLastOneGoes) {
 
 TEST_F(ProgManTest, RequestsThatWouldLeaveTheProgramsFolderOrAreUnknownAreRefused) {
     const auto before = testsupport::ListTree(FC);
-    for (const char* bad :
-         {"[CreateGroup(\"..\\Escape\")]", "[CreateGroup(\"C:\\Windows\")]", "[CreateGroup(\"\\Root\")]",
-          "[CreateGroup(\"\")]", "[CreateGroup(\"a\\..\\..\\b\")]", "[CreateGroup(\"a/b\")]",
-          "[DeleteGroup(\"Zemble\")]", "[CreateGroup()]", "not a request"})
+    for (const char* bad : {"[CreateGroup(\"..\\Escape\")]", "[CreateGroup(\"C:\\Windows\")]",
+                            "[CreateGroup(\"\\Root\")]", "[CreateGroup(\"\")]",
+                            "[CreateGroup(\"a\\..\\..\\b\")]", "[CreateGroup(\"a/b\")]",
+                            "[DeleteGroup(\"Zemble\")]", "[CreateGroup()]", "not a request"})
         EXPECT_FALSE(ProgManExecute(bad)) << bad;
     EXPECT_EQ(testsupport::ListTree(FC), before);
     EXPECT_TRUE(testsupport::ListTree(FXdg.ConfigHome()).empty());

@@ -61,7 +61,8 @@ class ShellLinkTest : public ::testing::Test {
 TEST_F(ShellLinkTest, SavedLinkReadsBackWithAnsiStrings) {
     ASSERT_TRUE(Succeeded(MakeLink()));
     // The file system name is UTF-8; the strings inside stay Windows-1252.
-    const std::string host = FC + "/users/u/Start Menu/Programs/Krydsord/Hj\xc3\xa6lp til Tegneren.lnk";
+    const std::string host =
+        FC + "/users/u/Start Menu/Programs/Krydsord/Hj\xc3\xa6lp til Tegneren.lnk";
     ASSERT_TRUE(fs::exists(host));
     const std::string bytes = testsupport::ReadHostFile(host);
     EXPECT_EQ(bytes.substr(0, 4), std::string("\x4c\0\0\0", 4));
@@ -98,7 +99,8 @@ TEST_F(ShellLinkTest, LnkinfoReadsTargetDescriptionAndWorkingFolder) {
 TEST_F(ShellLinkTest, TargetThatDoesNotExistYetStillMakesALink) {
     TShellLink link;
     ASSERT_EQ(link.SetPath("C:\\later\\Tarvix.chm"), kSOk);
-    ASSERT_TRUE(Succeeded(link.Save("C:\\users\\u\\Start Menu\\Programs\\Krydsord\\Help.lnk", false)));
+    ASSERT_TRUE(
+        Succeeded(link.Save("C:\\users\\u\\Start Menu\\Programs\\Krydsord\\Help.lnk", false)));
     EXPECT_TRUE(link.CurrentFile().empty()) << "saved without remembering";
     const auto read = ReadShellLink("C:\\users\\u\\Start Menu\\Programs\\Krydsord\\Help.lnk");
     ASSERT_TRUE(read);
@@ -110,13 +112,15 @@ TEST_F(ShellLinkTest, TargetThatDoesNotExistYetStillMakesALink) {
 TEST_F(ShellLinkTest, SaveFailuresLeaveNoFile) {
     TShellLink link;
     link.SetPath(kTarget);
-    EXPECT_EQ(link.Save("C:\\users\\u\\Start Menu\\Programs\\Missing\\x.lnk", true), kEPathNotFound);
+    EXPECT_EQ(link.Save("C:\\users\\u\\Start Menu\\Programs\\Missing\\x.lnk", true),
+              kEPathNotFound);
     EXPECT_FALSE(fs::exists(FC + "/users/u/Start Menu/Programs/Missing"));
     EXPECT_EQ(link.Save("Q:\\x.lnk", true), kEPathNotFound);
     EXPECT_EQ(link.Save("C:\\" + std::string(300, 'a') + ".lnk", true), kEInvalidArg);
     EXPECT_EQ(link.SetPath(std::string(300, 'a')), kEInvalidArg);
     TShellLink empty;  // no target: nothing to save
-    EXPECT_EQ(empty.Save("C:\\users\\u\\Start Menu\\Programs\\Krydsord\\e.lnk", true), kEInvalidArg);
+    EXPECT_EQ(empty.Save("C:\\users\\u\\Start Menu\\Programs\\Krydsord\\e.lnk", true),
+              kEInvalidArg);
     EXPECT_TRUE(link.CurrentFile().empty());
 }
 
@@ -138,7 +142,7 @@ TEST(ShellLinkDecode, DamagedBytesAreRefusedNeverCrash) {
     };
     const size_t info = 76;
     std::string error;
-    EXPECT_FALSE(DecodeShellLink(corrupt(4, 0x12345678), &error));  // another class
+    EXPECT_FALSE(DecodeShellLink(corrupt(4, 0x12345678), &error));      // another class
     EXPECT_FALSE(DecodeShellLink(corrupt(info, 0xFFFFFFF0u), &error));  // link info past the end
     EXPECT_FALSE(DecodeShellLink(corrupt(info + 16, 0xFFFF), &error));  // base path offset
     EXPECT_FALSE(DecodeShellLink(corrupt(info + 4, 0x1000), &error));   // header size
@@ -169,7 +173,7 @@ TEST(ShellLinkDecode, ReadsUnicodeLinksOfOtherWriters) {
     plain.path = "C:\\x";
     std::string link = EncodeShellLink(plain)->substr(0, 76);
     link[20] = static_cast<char>(0x01 | 0x02 | 0x04 | 0x80);  // ID list, info, name, Unicode
-    link += std::string("\x04\x00\xAA\xBB\xCC\xDD", 6);        // an ID list we skip
+    link += std::string("\x04\x00\xAA\xBB\xCC\xDD", 6);       // an ID list we skip
     const std::string ansiBase = std::string("C:\\?\0", 5);
     const std::string uniBase = u16(u"C:\\\u00c6ble\\r\u00e9sum\u00e9.txt") + std::string(2, '\0');
     std::string info = u32(0) + u32(0x24) + u32(1) + u32(0x24) + u32(0x24 + 17) + u32(0) +
@@ -183,8 +187,12 @@ TEST(ShellLinkDecode, ReadsUnicodeLinksOfOtherWriters) {
     std::string error;
     const auto d = DecodeShellLink(link, &error);
     ASSERT_TRUE(d) << error;
-    EXPECT_EQ(d->path, "C:\\\xc6" "ble\\r\xe9sum\xe9.txt");
-    EXPECT_EQ(d->description, "\xc6" "bc");
+    EXPECT_EQ(d->path,
+              "C:\\\xc6"
+              "ble\\r\xe9sum\xe9.txt");
+    EXPECT_EQ(d->description,
+              "\xc6"
+              "bc");
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 //   1   German crossword  d_kss.cff  d_cs1.ccf  d_cs2.ccf  7        German   ngerman, th_de_DE_v2
 //   2   German normal     d_nss.cff  d_ns1.ccf  d_ns2.ccf  7        German   ngerman, th_de_DE_v2
 //   3   Danish            dk3.cff    dks3a.ccf  dks3b.ccf  6        Danish   danish, th_da_DK
-//   4   English           us3.cff    uss3a.ccf  uss3b.ccf  9        English  american- and british-english-huge
+//   4   English           us3.cff    uss3a.ccf  uss3b.ccf  9        English  wamerican, wbritish
 //   5   Spanish           es3.cff    ess3a.ccf  ess3b.ccf  10       Spanish  spanish, th_es_ES_v2
 //   6   Swedish           SV3.cff    SVs3a.ccf  SVs3b.ccf  6        -        swedish, th_sv_SE_v2
 //

@@ -82,17 +82,17 @@ TEST(DictionaryCatalogue, ScriptsTableAgrees) {
 TEST(DictionaryCatalogue, ScriptsReadTheirTableAsTheCatalogueReads) {
     for (const shared::DictionaryInfo& d : shared::kDictionaries)
         EXPECT_EQ(ScriptsSay("dictionary_files " + std::to_string(d.Number)), FileNames(d));
-    for (const int edition : {shared::kLangDanish, shared::kLangGerman, shared::kLangEnglish,
-                              shared::kLangSpanish}) {
+    for (const int edition :
+         {shared::kLangDanish, shared::kLangGerman, shared::kLangEnglish, shared::kLangSpanish}) {
         std::string files;
         for (const shared::DictionaryInfo& d : shared::kDictionaries)
             if (d.Edition == edition) files += (files.empty() ? "" : " ") + FileNames(d);
         EXPECT_EQ(ScriptsSay("dictionary_edition_files " + std::to_string(edition)), files);
     }
     EXPECT_EQ(ScriptsSay("dictionary_packages"), "de da en es sv");
-    EXPECT_EQ(ScriptsSay("dictionary_package_files de"),
-              FileNames(shared::DictionaryByNumber(1)) + " " +
-                  FileNames(shared::DictionaryByNumber(2)));
+    EXPECT_EQ(
+        ScriptsSay("dictionary_package_files de"),
+        FileNames(shared::DictionaryByNumber(1)) + " " + FileNames(shared::DictionaryByNumber(2)));
     EXPECT_EQ(ScriptsSay("dictionary_package_sources en"),
               "wamerican-huge wbritish-huge mythes-en-us");
 }
@@ -101,7 +101,8 @@ TEST(DictionaryCatalogue, NumbersFileNamesAndEditions) {
     for (int i = 0; i < shared::kDictionaryCount; ++i)
         EXPECT_EQ(shared::kDictionaries[i].Number, i + 1);
     // Any number that is none of them is the first.
-    for (const int number : {0, -1, 7, 1000}) EXPECT_EQ(shared::DictionaryByNumber(number).Number, 1);
+    for (const int number : {0, -1, 7, 1000})
+        EXPECT_EQ(shared::DictionaryByNumber(number).Number, 1);
     EXPECT_EQ(FileNames(shared::DictionaryByNumber(6)), "SV3.cff SVs3a.ccf SVs3b.ccf");
     // Swedish words, Danish letters first in the alphabet.
     EXPECT_EQ(shared::DictionaryByNumber(6).LanguageCode, shared::kLangDanish);

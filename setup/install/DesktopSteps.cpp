@@ -8,6 +8,7 @@
 #include "setup/wizard/TargetDirectory.h"
 #include "shared/ComRegUnit.h"
 #include "shared/CommonUnit.h"
+#include "shared/Language.h"
 
 namespace setup {
 
@@ -47,7 +48,7 @@ ShellLinkRequest DrawerHelpShortcut(const TSetupState& s, const InstallFolders& 
     const std::string name =
         AnsiByLanguage(s.DrawerLanguage, "Hjælp til Tegneren", "Hilfe für Zeichner",
                        "Ayuda para El Diseñador", "Help for the Draftsman");
-    const std::string description = LanguageChoice(s.DrawerLanguage) == 6
+    const std::string description = LanguageChoice(s.DrawerLanguage) == shared::kLangDanish
                                         ? platform::Utf8ToAnsi("Hjælp til Tegner-programmet")
                                         : name;
     return {f.DrawerDir + DrawerHelpFile(s.DrawerLanguage), LinkFile(groupDir, name), description,

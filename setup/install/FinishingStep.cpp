@@ -1,16 +1,17 @@
 #include "setup/install/FinishingStep.h"
 
 #include "platform/Process.h"
+#include "shared/Language.h"
 
 namespace setup {
 
 std::string ComponentLanguageFolder(int setupLanguage) {
-    switch (setupLanguage) {
-        case 6:
+    switch (shared::LanguageOf(setupLanguage)) {
+        case shared::Language::Danish:
             return "da\\";
-        case 7:
+        case shared::Language::German:
             return "de\\";
-        case 10:
+        case shared::Language::Spanish:
             return "es\\";
         default:
             return "en\\";

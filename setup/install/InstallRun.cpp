@@ -9,6 +9,7 @@
 #include "platform/Paths.h"
 #include "platform/ProgMan.h"
 #include "platform/Text.h"
+#include "shared/Language.h"
 
 namespace setup {
 
@@ -87,7 +88,7 @@ bool InstallRun::ConfirmOverwrite(const std::string& source, const std::string& 
     const std::string question =
         platform::AnsiToUtf8(QuestionPrefix(FState.SetupLanguage) + suffix + "?");
     bool yes;
-    if (LanguageChoice(FState.SetupLanguage) == 7) {
+    if (LanguageChoice(FState.SetupLanguage) == shared::kLangGerman) {
         yes = FPage.AskYesNo(question) == 6;
     } else {
         yes = platform::CurrentDialogs().MessageBox(
@@ -282,7 +283,7 @@ void InstallRun::Install() {
     // 11. The help shortcuts; the Danish start picture.
     if (s.InstallBuilder) MakeShortcut(BuilderHelpShortcut(s, f, FGroupDir));
     if (s.InstallDrawer) MakeShortcut(DrawerHelpShortcut(s, f, FGroupDir));
-    if (edition == 6) InstallGroup(ManifestGroup::DanishStartup);
+    if (edition == shared::kLangDanish) InstallGroup(ManifestGroup::DanishStartup);
     if (s.InstallSolver) MakeShortcut(SolverHelpShortcut(s, f, FGroupDir));
 
     // 12. The Solver.
@@ -341,7 +342,7 @@ void InstallRun::Install() {
             Advance(5 * ProgressStep);
             InstallGroup(ManifestGroup::DrawerWordList);
             Advance(5 * ProgressStep);
-            if (LanguageChoice(s.DrawerLanguage) == 10) Advance(5 * ProgressStep);
+            if (LanguageChoice(s.DrawerLanguage) == shared::kLangSpanish) Advance(5 * ProgressStep);
             if (s.CompactDrawer)
                 for (int i = 0; i < 3; ++i) {
                     Advance(5 * ProgressStep);
@@ -363,7 +364,8 @@ void InstallRun::Install() {
             ProgressStep = step;
             InstallGroup(ManifestGroup::DrawerPictureFile);
             FPicturesDir =
-                f.TargetDir + (LanguageChoice(s.DrawerLanguage) == 6 ? "Billeder" : "Bmps");
+                f.TargetDir +
+                (LanguageChoice(s.DrawerLanguage) == shared::kLangDanish ? "Billeder" : "Bmps");
         }
         MakeShortcut(DrawerProgramShortcut(s, f, FGroupDir));
         Advance(ProgressStep);

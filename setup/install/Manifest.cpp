@@ -7,6 +7,7 @@
 #include "platform/Text.h"
 #include "shared/CommonUnit.h"
 #include "shared/DictionaryCatalogue.h"
+#include "shared/Language.h"
 
 namespace setup {
 
@@ -229,12 +230,12 @@ int LanguageChoice(int code) { return code == kDa || code == kDe || code == kEs 
 
 const char* TextByLanguage(int code, const char* da, const char* de, const char* es,
                            const char* en) {
-    switch (LanguageChoice(code)) {
-        case 6:
+    switch (shared::LanguageOf(LanguageChoice(code))) {
+        case shared::Language::Danish:
             return da;
-        case 7:
+        case shared::Language::German:
             return de;
-        case 10:
+        case shared::Language::Spanish:
             return es;
         default:
             return en;

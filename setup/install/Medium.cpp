@@ -8,6 +8,7 @@
 #include "platform/Text.h"
 #include "setup/install/Manifest.h"
 #include "shared/DictionaryCatalogue.h"
+#include "shared/Language.h"
 
 namespace setup {
 
@@ -71,12 +72,12 @@ void CopyProgramOrStandIn(const std::string& program, const std::string& standIn
 }  // namespace
 
 std::string InstallerLanguageFolder(int setupLanguage) {
-    switch (LanguageChoice(setupLanguage)) {
-        case 6:
+    switch (shared::LanguageOf(LanguageChoice(setupLanguage))) {
+        case shared::Language::Danish:
             return "da";
-        case 7:
+        case shared::Language::German:
             return "de";
-        case 10:
+        case shared::Language::Spanish:
             return "es";
         default:
             return "en";

@@ -8,6 +8,7 @@
 #include "setup/install/InstallRun.h"
 #include "setup/wizard/SetupCommon.h"
 #include "setup/wizard/SetupState.h"
+#include "shared/Language.h"
 
 TfrmComplete* frmComplete = nullptr;
 
@@ -27,8 +28,8 @@ void TfrmComplete::FormCreate() {
                         "Setup complete"));
     btnNext->setText(Lang("&Afslut", "&Beenden", "&Terminar", "&Finish"));
     QStringList lines;
-    switch (setup::SetupState.SetupLanguage) {
-        case 6:
+    switch (shared::LanguageOf(setup::SetupState.SetupLanguage)) {
+        case shared::Language::Danish:
             lines = {QStringLiteral("Deriz iz Iviza programmet er nu installeret på din computer."),
                      QString(),
                      QStringLiteral("Du kan starte Duzez ed Uride zozorizivane ved at "
@@ -40,7 +41,7 @@ void TfrmComplete::FormCreate() {
                      QStringLiteral("Klik med musen på Afslut-knappen for at afslutte "
                                     "installations-programmet.")};
             break;
-        case 7:
+        case shared::Language::German:
             lines = {QStringLiteral("VUDIDIDODOZARIV ist jetzt auf Ihrem Computer installiert "
                                     "worden."),
                      QString(),
@@ -51,7 +52,7 @@ void TfrmComplete::FormCreate() {
                      QStringLiteral("Beenden Sie jetzt das Installationsprogramm SETUP."),
                      QString()};
             break;
-        case 10:
+        case shared::Language::Spanish:
             lines = {QStringLiteral("El proceso de instalación ha sido completado."),
                      QString(),
                      QStringLiteral("Si desea comenzar a usar los programas de Crucigramas, deberá "

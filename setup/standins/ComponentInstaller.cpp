@@ -11,6 +11,7 @@
 
 #include "platform/Paths.h"
 #include "platform/Text.h"
+#include "shared/Language.h"
 
 #if !defined(ZEMBLE_COMPONENT_BROWSER) && !defined(ZEMBLE_COMPONENT_HELP) && \
     !defined(ZEMBLE_COMPONENT_DCOM)
@@ -30,12 +31,12 @@ int FolderLanguage() {
 }
 
 const char* Pick(int language, const char* da, const char* de, const char* es, const char* en) {
-    switch (language) {
-        case 6:
+    switch (shared::LanguageOf(language)) {
+        case shared::Language::Danish:
             return da;
-        case 7:
+        case shared::Language::German:
             return de;
-        case 10:
+        case shared::Language::Spanish:
             return es;
         default:
             return en;

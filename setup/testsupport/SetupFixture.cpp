@@ -8,6 +8,7 @@
 #include "platform/testsupport/TempXdg.h"
 #include "setup/install/Manifest.h"
 #include "setup/install/Medium.h"
+#include "shared/Language.h"
 
 namespace setuptest {
 
@@ -25,7 +26,8 @@ void WriteFixtureDictionary(const std::string& hostDir, const shared::Dictionary
          hostDir, "--base", d.WordBase, "--syn1", d.SynonymBase1, "--syn2", d.SynonymBase2});
     fs::remove(words);
     if (run.exitCode != 0)
-        throw std::runtime_error(std::string("mkdict failed for ") + d.WordBase + ": " + run.output);
+        throw std::runtime_error(std::string("mkdict failed for ") + d.WordBase + ": " +
+                                 run.output);
 }
 
 void BuildFixtureMedium(int setupLanguage, const std::string& hostDir,
@@ -79,7 +81,7 @@ std::vector<std::string> ExpectedInstalledFiles(const setup::TSetupState& s,
         }
     };
     add(G::Uninstaller, true);
-    add(G::DanishStartup, setup::LanguageChoice(s.SetupLanguage) == 6);
+    add(G::DanishStartup, setup::LanguageChoice(s.SetupLanguage) == shared::kLangDanish);
     add(G::SolverProgram, s.InstallSolver);
     add(G::SolverDictionaries, s.InstallSolver && !s.CompactSolver);
     for (G g : {G::BuilderTemplates, G::BuilderLanguage, G::BuilderCommon, G::BuilderFolders})

@@ -11,6 +11,7 @@
 #include "setup/install/RealInstallServices.h"
 #include "setup/install/ShellOBJ.h"
 #include "setup/wizard/TargetDirectory.h"
+#include "shared/Language.h"
 
 namespace fs = std::filesystem;
 
@@ -118,7 +119,10 @@ void MachineTest::SetUp() {
 void MachineTest::TearDown() { setup::CoUninitialize(); }
 
 std::string MachineTest::Medium(int edition) {
-    const char letter = edition == 7 ? 'e' : edition == 10 ? 'f' : edition == 6 ? 'g' : 'd';
+    const char letter = edition == shared::kLangGerman    ? 'e'
+                        : edition == shared::kLangSpanish ? 'f'
+                        : edition == shared::kLangDanish  ? 'g'
+                                                          : 'd';
     if (!FMedia.count(edition)) {
         fs::create_directory_symlink(BuiltMedium(edition),
                                      platform::PrefixDir() + "/dosdevices/" + letter + ":");
@@ -131,7 +135,7 @@ setup::TSetupState MachineTest::State(int edition, const std::string& folder,
                                       const std::string& programFolder) {
     setup::TSetupState s;
     s.SetupLanguage = edition;
-    s.InstallBuilder = s.InstallDrawer = edition == 7;
+    s.InstallBuilder = s.InstallDrawer = edition == shared::kLangGerman;
     s.SolverMainLanguage = s.SolverHelpLanguage = s.SolverDictionaryLanguage = edition;
     s.BuilderLanguage = s.DrawerLanguage = edition;
     s.TargetBaseDir = "C:\\Program Files\\";

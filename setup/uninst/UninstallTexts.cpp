@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/Text.h"
+#include "shared/Language.h"
 
 namespace uninst {
 
@@ -194,12 +195,12 @@ Four Of(Text text) {
 
 std::string Say(int language, Text text) {
     const Four f = Of(text);
-    switch (language) {
-        case 6:
+    switch (shared::LanguageOf(language)) {
+        case shared::Language::Danish:
             return f.da;
-        case 7:
+        case shared::Language::German:
             return f.de;
-        case 10:
+        case shared::Language::Spanish:
             return f.es;
         default:
             return f.en;

@@ -7,6 +7,7 @@
 
 #include "setup/wizard/MainUnit.h"
 #include "setup/wizard/SetupState.h"
+#include "shared/Language.h"
 
 TfrmBackground* frmBackground = nullptr;
 
@@ -34,7 +35,7 @@ TfrmBackground::~TfrmBackground() {
 
 void TfrmBackground::FormCreate() {
     const int language = setup::SetupState.SetupLanguage;
-    const int companions = (language == 6 || language == 7 || language == 10) ? language : 9;
+    const int companions = shared::CodeOf(shared::LanguageOf(language));
     setup::SetupState.BuilderLanguage = companions;
     setup::SetupState.DrawerLanguage = companions;
 
@@ -42,15 +43,15 @@ void TfrmBackground::FormCreate() {
     font.setStyleHint(QFont::Serif);
     font.setBold(true);
     font.setPixelSize(37);
-    switch (language) {
-        case 6:
+    switch (shared::LanguageOf(language)) {
+        case shared::Language::Danish:
             Panel1->setText(QStringLiteral("DERIZ IZ IVIZA"));
             break;
-        case 7:
+        case shared::Language::German:
             Panel1->setText(QStringLiteral("VUDIDIDODOZARIV"));
             font.setPointSize(26);  // the longer word
             break;
-        case 10:
+        case shared::Language::Spanish:
             Panel1->setText(QStringLiteral("CRUCIGRAMAS"));
             break;
         default:

@@ -13,12 +13,12 @@
 #include <QStyle>
 
 #include "platform/Paths.h"
+#include "platform/qt/AnsiText.h"
 #include "setup/wizard/DirectoryTree.h"
 #include "setup/wizard/DiskSpace.h"
 #include "setup/wizard/SetupCommon.h"
 #include "setup/wizard/SetupState.h"
 #include "setup/wizard/TargetDirectory.h"
-#include "solver/app/AnsiText.h"
 
 TfrmChooseDir* frmChooseDir = nullptr;
 

@@ -13,6 +13,7 @@
 #include "setup/wizard/PageFlowUnit.h"
 #include "setup/wizard/SetupCommon.h"
 #include "setup/wizard/SetupState.h"
+#include "shared/Language.h"
 
 TfrmCustomSetup* frmCustomSetup = nullptr;
 
@@ -25,12 +26,12 @@ struct LanguageEntry {
 
 // The four entries of every language list, the edition's own language first.
 std::array<LanguageEntry, 4> EditionLanguages(int edition) {
-    switch (edition) {
-        case 6:
+    switch (shared::LanguageOf(edition)) {
+        case shared::Language::Danish:
             return {{{"Dansk", 6}, {"Engelsk", 9}, {"Tysk", 7}, {"Spansk", 10}}};
-        case 7:
+        case shared::Language::German:
             return {{{"Deutsch", 7}, {"Englisch", 9}, {"Spanisch", 10}, {"Dänisch", 6}}};
-        case 10:
+        case shared::Language::Spanish:
             return {{{"Castellano", 10}, {"Inglés", 9}, {"Alemán", 7}, {"Danés", 6}}};
         default:
             return {{{"English", 9}, {"German", 7}, {"Spanish", 10}, {"Danish", 6}}};

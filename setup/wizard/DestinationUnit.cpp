@@ -5,11 +5,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "platform/qt/AnsiText.h"
 #include "setup/wizard/ChooseDirUnit.h"
 #include "setup/wizard/PageFlowUnit.h"
 #include "setup/wizard/SetupState.h"
 #include "setup/wizard/TargetDirectory.h"
-#include "solver/app/AnsiText.h"
 
 TfrmDestination* frmDestination = nullptr;
 

@@ -6,6 +6,7 @@
 #include "platform/Paths.h"
 #include "setup/wizard/SetupCommon.h"
 #include "setup/wizard/SetupState.h"
+#include "shared/Language.h"
 
 namespace setup {
 
@@ -72,12 +73,12 @@ int FreeSpaceMb() {
 }
 
 std::string EnoughText() {
-    switch (SetupState.SetupLanguage) {
-        case 6:
+    switch (shared::LanguageOf(SetupState.SetupLanguage)) {
+        case shared::Language::Danish:
             return "Rigeligt";
-        case 7:
+        case shared::Language::German:
             return "Genug";
-        case 10:
+        case shared::Language::Spanish:
             return "Suficiente";
         default:
             return "Enough";

@@ -7,6 +7,7 @@
 
 #include "setup/wizard/MainUnit.h"
 #include "setup/wizard/SetupState.h"
+#include "shared/Language.h"
 
 TfrmExit* frmExit = nullptr;
 
@@ -37,8 +38,8 @@ void TfrmExit::FormCreate() {
         Lang("Afbryd installationen", "SETUP abbrechen", "Salida de la instalación", "Exit Setup"));
     btnResume->setText(Lang("&Fortsæt", "&Fortsetzen >", "&Reanudar", "&Resume"));
     btnExit->setText(Lang("&Afslut", "&Abbrechen", "&Salir", "E&xit Setup"));
-    switch (setup::SetupState.SetupLanguage) {
-        case 6:
+    switch (shared::LanguageOf(setup::SetupState.SetupLanguage)) {
+        case shared::Language::Danish:
             setupui::SetLines(
                 Memo1,
                 {QStringLiteral("Installationen af Duzez ed Uride zozorizivane er ikke færdig. "
@@ -53,7 +54,7 @@ void TfrmExit::FormCreate() {
                                 "installationen. Klik på Afslut-knappen for at forlade "
                                 "installations-programmet.")});
             break;
-        case 7:
+        case shared::Language::German:
             // Only the first paragraph is followed by an empty line.
             setupui::SetLines(
                 Memo1, {QStringLiteral("SETUP wurde nicht abgeschlossen. Wenn Sie SETUP jetzt "
@@ -64,7 +65,7 @@ void TfrmExit::FormCreate() {
                         QStringLiteral("Klicken Sie auf 'Fortsetzen', wenn Sie zur Installation "
                                        "zurückkehren wollen.")});
             break;
-        case 10:
+        case shared::Language::Spanish:
             setupui::SetLines(
                 Memo1,
                 {QStringLiteral("La instalación no ha sido completada. Los programas del "

@@ -8,12 +8,13 @@
 #include <exception>
 
 #include "platform/Files.h"
+#include "platform/qt/AnsiText.h"
 #include "setup/wizard/DirectoryTree.h"
 #include "setup/wizard/PageFlowUnit.h"
 #include "setup/wizard/SetupCommon.h"
 #include "setup/wizard/SetupState.h"
 #include "setup/wizard/TargetDirectory.h"
-#include "solver/app/AnsiText.h"
+#include "shared/Language.h"
 
 TfrmFolder* frmFolder = nullptr;
 
@@ -60,8 +61,8 @@ void TfrmFolder::FormCreate() {
     setWindowTitle(Lang("Vælg Program Mappe", "SETUP Name der Programmgruppe",
                         "Seleccione el nombre del grupo de programas", "Select Program Folder"));
     QStringList paragraphs;
-    switch (setup::SetupState.SetupLanguage) {
-        case 6:
+    switch (shared::LanguageOf(setup::SetupState.SetupLanguage)) {
+        case shared::Language::Danish:
             paragraphs = {
                 QStringLiteral("Installations-programmet vil oprette program ikoner i program "
                                "mappen angivet nedenfor. Hvis du er tilfreds hermed så klik med "
@@ -70,14 +71,14 @@ void TfrmFolder::FormCreate() {
                                "kan vælge en fra nedenstående liste over eksisterende program "
                                "mapper.")};
             break;
-        case 7:
+        case shared::Language::German:
             paragraphs = {
                 QStringLiteral("SETUP fügt in die unten aufgeführte Programmgruppe neue Symbole "
                                "hinzu. Sie können einen neuen Ordnernamen eingeben oder einen "
                                "aus der Liste 'Vorhandene Ordner' auswählen."),
                 QStringLiteral("Wählen Sie 'Weiter', um den Vorgang fortzusetzen.")};
             break;
-        case 10:
+        case shared::Language::Spanish:
             paragraphs = {QStringLiteral(
                 "El programa de instalación añade un icono para los grupos de programas que se "
                 "encuentran más abajo. Si Ud. quiere otros nombres, escríbalo en el caja o "

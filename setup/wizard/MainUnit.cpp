@@ -22,6 +22,7 @@
 #include "setup/wizard/ExitUnit.h"
 #include "setup/wizard/PageFlowUnit.h"
 #include "setup/wizard/SetupState.h"
+#include "shared/Language.h"
 
 TfrmMain* frmMain = nullptr;
 
@@ -77,12 +78,12 @@ QString ApplicationTitle() { return Terminate().title; }
 namespace setupui {
 
 QString Lang(const char* da, const char* de, const char* es, const char* en) {
-    switch (setup::SetupState.SetupLanguage) {
-        case 6:
+    switch (shared::LanguageOf(setup::SetupState.SetupLanguage)) {
+        case shared::Language::Danish:
             return QString::fromUtf8(da);
-        case 7:
+        case shared::Language::German:
             return QString::fromUtf8(de);
-        case 10:
+        case shared::Language::Spanish:
             return QString::fromUtf8(es);
         default:
             return QString::fromUtf8(en);
@@ -321,8 +322,8 @@ void TfrmMain::FormCreate() {
                         "Instalación del programa de crucigramas",
                         "Installation of Crossword programs"));
     QStringList paragraphs;
-    switch (setup::SetupState.SetupLanguage) {
-        case 6:
+    switch (shared::LanguageOf(setup::SetupState.SetupLanguage)) {
+        case shared::Language::Danish:
             paragraphs = {
                 QStringLiteral("Velkommen. Dette program vil hjælpe dig med at installere Duzez "
                                "ed Uride Zozoriziva på din computer."),
@@ -332,7 +333,7 @@ void TfrmMain::FormCreate() {
                                "installationsprogram. Klik på Fortsæt-knappen hvis du ønsker at "
                                "fortsætte.")};
             break;
-        case 7:
+        case shared::Language::German:
             paragraphs = {
                 QStringLiteral("Willkommen zur VUDIDIDODOZARIV Installation."),
                 QStringLiteral("Es wird empfohlen, daß Sie alle Windows Programme beenden, bevor "
@@ -343,7 +344,7 @@ void TfrmMain::FormCreate() {
                 QStringLiteral("Um die Installation fortzusetzen, klicken Sie auf 'Weiter'. Mit "
                                "'Abbrechen' verlassen Sie das Installationsprogramm.")};
             break;
-        case 10:
+        case shared::Language::Spanish:
             paragraphs = {
                 QStringLiteral("Bien venido a las programas de Crucigrama. Con la ayuda de este "
                                "programa tendrá Usted la oportunidad de instalar los programas "

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "shared/Language.h"
+
 namespace setup {
 
 namespace {
@@ -39,7 +41,7 @@ constexpr std::array kTransitions{
 
 bool Matches(const Transition& t, TPage from, int language, bool custom) {
     if (t.from != from) return false;
-    const bool german = language == 7;
+    const bool german = language == shared::kLangGerman;
     if (t.edition == Edition::German && !german) return false;
     if (t.edition == Edition::Other && german) return false;
     if (t.selection == Selection::Custom && !custom) return false;

@@ -10,6 +10,7 @@
 #include "setup/wizard/SetupState.h"
 #include "shared/ComRegUnit.h"
 #include "shared/DictionaryCatalogue.h"
+#include "shared/Language.h"
 
 namespace setup {
 
@@ -55,16 +56,16 @@ bool Associated(std::string_view extension) {
 }  // namespace
 
 MessageText NoProgramChosenMessage(int language) {
-    switch (language) {
-        case 6:
+    switch (shared::LanguageOf(language)) {
+        case shared::Language::Danish:
             return {"Deriz iz Iviza ",
                     "Du skal vælge mindst et program, som du vil installere inden du kan gå "
                     "videre."};
-        case 7:
+        case shared::Language::German:
             return {"VUDIDIDODOZARIV ",
                     "Sie müssen mindestens ein Programm oder mehr auswählen, um die Installation "
                     "fortzuführen."};
-        case 10:
+        case shared::Language::Spanish:
             return {"Crucigramas ",
                     "Ud. deberá elegir uno o varios programas para la instalación antes de "
                     "continuar."};
@@ -76,18 +77,18 @@ MessageText NoProgramChosenMessage(int language) {
 }
 
 MessageText NotEnoughSpaceMessage(int language) {
-    switch (language) {
-        case 6:
+    switch (shared::LanguageOf(language)) {
+        case shared::Language::Danish:
             return {"Deriz iz Iviza ",
                     "Der er ikke nok plads på det angivne drev, til at installere de valgte "
                     "programmer.\n\nVælg derfor kompakt installation, eller angiv et drev med "
                     "mere fri plads."};
-        case 7:
+        case shared::Language::German:
             return {"VUDIDIDODOZARIV",
                     "Es gibt nicht genügend Speicherplatz auf Ihrer Festplatte. Wählen Sie "
                     "deshalb die kompakte Installation oder richten Sie auf Ihrer Festplatte mehr "
                     "Speicherkapazität ein."};
-        case 10:
+        case shared::Language::Spanish:
             return {"Crucigramas",
                     "No existe el espacio suficiente en el disco duro para los programas. "
                     "Utilice la instalación compacto, o seleccione otro disco duro con mayor "
@@ -102,16 +103,16 @@ MessageText NotEnoughSpaceMessage(int language) {
 MessageText CopyErrorMessage(int language, std::string_view source, std::string_view target) {
     const std::string from = platform::AnsiToUtf8(source);
     const std::string to = platform::AnsiToUtf8(target);
-    switch (language) {
-        case 6:
+    switch (shared::LanguageOf(language)) {
+        case shared::Language::Danish:
             return {"Advarsel",
                     "Installationen må desværre afbrydes, da det ikke er muligt at kopiere fra " +
                         from + " til " + to + "."};
-        case 7:
+        case shared::Language::German:
             return {"Warnung",
                     "Die Installation muß leider abgebrochen werden, da ein Kopierfehler "
                     "aufgetreten ist."};
-        case 10:
+        case shared::Language::Spanish:
             return {"Alerta",
                     "El programa de instalación ha sido interrumpido. Es imposible copiar de " +
                         from + " para " + to + "."};
@@ -123,19 +124,19 @@ MessageText CopyErrorMessage(int language, std::string_view source, std::string_
 
 MessageText UnusableFolderNameMessage(int language, std::string_view nameIn) {
     const std::string name(nameIn);
-    switch (language) {
-        case 6:
+    switch (shared::LanguageOf(language)) {
+        case shared::Language::Danish:
             return {"Deriz iz Iviza ",
                     "Mappen \"" + name +
                         "\" kan ikke vælges, fordi navnet indeholder tegn, som installationen "
                         "ikke kan bruge. Vælg eller opret en anden mappe."};
-        case 7:
+        case shared::Language::German:
             return {"VUDIDIDODOZARIV",
                     "Der Ordner \"" + name +
                         "\" kann nicht gewählt werden, da sein Name Zeichen enthält, die die "
                         "Installation nicht verwenden kann. Wählen oder erstellen Sie bitte einen "
                         "anderen Ordner."};
-        case 10:
+        case shared::Language::Spanish:
             return {"Crucigramas",
                     "No se puede elegir la carpeta \"" + name +
                         "\", porque su nombre contiene caracteres que la instalación no puede "

@@ -12,6 +12,7 @@
 #include "setup/wizard/PageFlowUnit.h"
 #include "setup/wizard/SetupCommon.h"
 #include "setup/wizard/SetupState.h"
+#include "shared/Language.h"
 
 TfrmSetupType* frmSetupType = nullptr;
 
@@ -201,9 +202,11 @@ void TfrmSetupType::FormClose(TCloseAction&) {}
 void TfrmSetupType::btnNextClick() {
     setup::TSetupState& s = setup::SetupState;
     const int language = s.SetupLanguage;
-    const bool known = language == 6 || language == 7 || language == 9 || language == 10;
-    s.SolverMainLanguage = s.SolverHelpLanguage = known ? language : 9;
-    s.SolverDictionaryLanguage = (known || language == 29) ? language : 9;
+    // One of the four languages, written under its own code.
+    const bool known = shared::CodeOf(shared::LanguageOf(language)) == language;
+    s.SolverMainLanguage = s.SolverHelpLanguage = known ? language : shared::kLangEnglish;
+    s.SolverDictionaryLanguage =
+        (known || language == shared::kLangSwedish) ? language : shared::kLangEnglish;
     if (rgSetupType->ItemIndex() != 1 && setup::FreeSpaceMb() < setup::RequiredSpaceMb()) {
         setup::ShowNotEnoughSpace();
         return;

@@ -4,9 +4,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "platform/qt/AnsiText.h"
 #include "setup/wizard/PageFlowUnit.h"
 #include "setup/wizard/SetupState.h"
-#include "solver/app/AnsiText.h"
+#include "shared/Language.h"
 
 TfrmStartCopying* frmStartCopying = nullptr;
 
@@ -52,15 +53,15 @@ void TfrmStartCopying::FormCreate() {
     setWindowTitle(Lang("Færdiggør Installation", "SETUP fertig zur Installation",
                         "Comienza copias de archivos", "Start Copying Files"));
     QStringList lines;
-    switch (setup::SetupState.SetupLanguage) {
-        case 6:
+    switch (shared::LanguageOf(setup::SetupState.SetupLanguage)) {
+        case shared::Language::Danish:
             lines = {QStringLiteral(
                 "Installations-programmet er nu klar til at færdiggøre installationen. Hvis du "
                 "ønsker at ændre de valgte indstillinger, så klik med venstre museknap på "
                 "Tilbage-knappen. Hvis du tilfreds med de valgte indstillinger, skal du klikke "
                 "med musen på Fortsæt-knappen.")};
             break;
-        case 7:
+        case shared::Language::German:
             lines = {QStringLiteral("SETUP ist jetzt bereit, die Installation auf Ihrem Computer "
                                     "durchzuführen. Klicken Sie auf 'Zurück', wenn Sie die "
                                     "gewählte Einstellungen nochmals ändern möchten."),
@@ -68,7 +69,7 @@ void TfrmStartCopying::FormCreate() {
                      QStringLiteral("Mit 'Weiter' starten Sie die Installation mit den gewählten "
                                     "Einstellungen.")};
             break;
-        case 10:
+        case shared::Language::Spanish:
             lines = {QStringLiteral("El programa de instalación  ha recibido la suficiente "
                                     "información para poder comenzar la copia de archivos en su "
                                     "ordenador."),

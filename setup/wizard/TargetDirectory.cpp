@@ -5,6 +5,7 @@
 #include "platform/Paths.h"
 #include "platform/Registry.h"
 #include "setup/wizard/SetupState.h"
+#include "shared/Language.h"
 
 namespace setup {
 
@@ -43,12 +44,12 @@ std::string GetStartMenuProgramsDir() {
 }
 
 std::string DefaultTargetFolder(int language) {
-    switch (language) {
-        case 6:
+    switch (shared::LanguageOf(language)) {
+        case shared::Language::Danish:
             return "Kryds Zemble";
-        case 7:
+        case shared::Language::German:
             return "R\xE4tsel Zemble";
-        case 10:
+        case shared::Language::Spanish:
             return "Crucigrama Zemble";
         default:
             return "Crossword Zemble";
@@ -56,12 +57,12 @@ std::string DefaultTargetFolder(int language) {
 }
 
 std::string DefaultProgramFolder(int language) {
-    switch (language) {
-        case 6:
+    switch (shared::LanguageOf(language)) {
+        case shared::Language::Danish:
             return "Deriz iz Iviza";
-        case 7:
+        case shared::Language::German:
             return "R\xE4tsel";
-        case 10:
+        case shared::Language::Spanish:
             return "Crucigrama";
         default:
             return "Crossword";

@@ -10,7 +10,7 @@
 #include "solver/app/LetImg.h"
 #include "solver/app/MainWindowTestSupport.h"
 #include "solver/app/Unit2.h"
-#include "tools/mkdict/Mkdict.h"
+#include "solver/engine/DictionaryWriter.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ class AdvancedSearch : public windowtest::WindowTest {
     void SetUp() override {
         WindowTest::SetUp();
         const std::string dir = prefix.Scratch() + "/dicts";
-        mkdict::CompileToDir({}, kWords, {}, dir, {"us3", "uss3a", "uss3b"});
+        engine::CompileToDir({}, kWords, {}, dir, {"us3", "uss3a", "uss3b"});
         UseDictionaries(dir);
         TfrmMain& w = Open();
         Form2 = new TForm2();  // the fixture deletes it after the window

@@ -24,11 +24,11 @@
 #include <vector>
 
 #include "platform/Process.h"
-#include "solver/app/AnsiText.h"
+#include "platform/qt/AnsiText.h"
 #include "solver/app/MainWindowTestSupport.h"
 #include "solver/app/SplashUnit.h"
 #include "solver/app/WelcomeUnit.h"
-#include "tools/mkdict/Mkdict.h"
+#include "solver/engine/DictionaryWriter.h"
 
 namespace {
 
@@ -214,15 +214,15 @@ class Demo : public windowtest::WindowTest {
         const std::string dir = prefix.Scratch() + "/dicts";
         // Words of every length a short mask can ask for, each with synonyms.
         std::vector<std::string> words;
-        mkdict::Thesaurus thesaurus;
+        engine::Thesaurus thesaurus;
         for (const char* w : {"ANT", "BEE", "CAT", "DOGS", "EELS", "FROGS", "GEESE", "HORSES",
                               "IGUANAS", "JACKDAWS", "KINGFISH"}) {
             words.push_back(w);
             thesaurus.groups.push_back({w, {"BEAST"}});
         }
         words.push_back("BEAST");
-        mkdict::Options options;
-        mkdict::CompileToDir(options, words, thesaurus, dir, {"us3", "uss3a", "uss3b"});
+        engine::WriterOptions options;
+        engine::CompileToDir(options, words, thesaurus, dir, {"us3", "uss3a", "uss3b"});
         UseDictionaries(dir);
         SeedDemoRandom(7);
     }

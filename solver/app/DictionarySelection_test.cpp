@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "solver/app/MainWindowTestSupport.h"
-#include "tools/mkdict/Mkdict.h"
+#include "solver/engine/DictionaryWriter.h"
 
 namespace {
 
@@ -105,7 +105,7 @@ TEST_F(Selection, EachNumberOpensItsOwnFilesChecksOneItemAndResetsThePanels) {
     struct Case {
         Handler handler;
         int number;
-        mkdict::Bases bases;
+        engine::FileBases bases;
         int language;
         unsigned char marker;  // a header letter only this dictionary has
         const char* item;
@@ -125,10 +125,10 @@ TEST_F(Selection, EachNumberOpensItsOwnFilesChecksOneItemAndResetsThePanels) {
         {&TfrmMain::Svensk1Click, 6, {"SV3", "SVs3a", "SVs3b"}, 6, 0xCB, "Svensk2"},
     };
     for (const Case& c : cases) {
-        mkdict::Options options;
+        engine::WriterOptions options;
         options.language = c.language;
         options.alphabet = std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZ") + static_cast<char>(c.marker);
-        mkdict::CompileToDir(options, {"ANGER", "RAGE", "CAT"}, {}, dictDir, c.bases);
+        engine::CompileToDir(options, {"ANGER", "RAGE", "CAT"}, {}, dictDir, c.bases);
     }
     UseDictionaries(dictDir, 4);
     TfrmMain& w = Open();

@@ -10,7 +10,7 @@
 #include "platform/testsupport/TempPrefix.h"
 #include "shared/ComRegUnit.h"
 #include "solver/engine/DictionaryChoice.h"
-#include "tools/mkdict/Mkdict.h"
+#include "solver/engine/DictionaryWriter.h"
 
 namespace {
 
@@ -20,9 +20,9 @@ class FirstRun : public ::testing::Test {
     void Install(const std::vector<int>& numbers) {
         for (int number : numbers) {
             const shared::DictionaryInfo& d = shared::DictionaryByNumber(number);
-            mkdict::Options options;
+            engine::WriterOptions options;
             options.language = d.LanguageCode;
-            mkdict::CompileToDir(options, {"WORD"}, {}, data + "/crossword-zemble",
+            engine::CompileToDir(options, {"WORD"}, {}, data + "/crossword-zemble",
                                  {d.WordBase, d.SynonymBase1, d.SynonymBase2});
         }
     }

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "platform/Text.h"
-#include "solver/app/AnsiText.h"
+#include "platform/qt/AnsiText.h"
 #include "solver/engine/LetterSetText.h"
 
 // ---------------------------------------------------------------------------

@@ -26,8 +26,8 @@
 #include <optional>
 
 #include "platform/Dialogs.h"
+#include "platform/qt/AnsiText.h"
 #include "shared/CommonUnit.h"
-#include "solver/app/AnsiText.h"
 #include "solver/app/LetImg.h"
 #include "solver/app/MainUnit.h"
 #include "solver/engine/AnagramSearch.h"

@@ -10,7 +10,7 @@
 
 #include "solver/app/LetImg.h"
 #include "solver/app/MainWindowTestSupport.h"
-#include "tools/mkdict/Mkdict.h"
+#include "solver/engine/DictionaryWriter.h"
 
 using namespace windowtest;
 
@@ -21,11 +21,11 @@ class Anagrams : public WindowTest {
     void SetUp() override {
         WindowTest::SetUp();
         const std::string dir = prefix.Scratch() + "/dicts";
-        mkdict::Thesaurus thesaurus;
+        engine::Thesaurus thesaurus;
         thesaurus.groups.push_back({"DESPERATION", {"HOPELESSNESS"}});
         thesaurus.groups.push_back({"LIVE", {"EXIST"}});
         thesaurus.groups.push_back({"TEA", {"BREW"}});
-        mkdict::CompileToDir({},
+        engine::CompileToDir({},
                              {"DESPERATION", "PREDATIONS", "EVIL", "LIVE", "VEIL", "VILE", "LEVI",
                               "ATE", "EAT", "TEA", "PINE", "ROAD", "SEAT", "REED", "TAPE"},
                              thesaurus, dir, {"us3", "uss3a", "uss3b"});
@@ -228,9 +228,9 @@ TEST_F(Anagrams, ANewDictionaryGetsANewIndex) {
     Ask(QStringLiteral("LIVE"));
     EXPECT_TRUE(MemoText(0).contains(QStringLiteral("VILE")));
     const std::string dir = prefix.Scratch() + "/danish";
-    mkdict::Options danish;
+    engine::WriterOptions danish;
     danish.language = 6;
-    mkdict::CompileToDir(danish,
+    engine::CompileToDir(danish,
                          {"\xC6"
                           "BLE",
                           "BL\xC6"

@@ -12,8 +12,8 @@
 #include <QToolButton>
 #include <cmath>
 
+#include "platform/qt/AnsiText.h"
 #include "shared/CommonUnit.h"
-#include "solver/app/AnsiText.h"
 #include "solver/app/LetImg.h"
 #include "solver/app/QtDialogs.h"
 #include "solver/app/SplashUnit.h"

@@ -34,7 +34,7 @@
 #include "solver/app/MainWindowTestSupport.h"
 #include "solver/app/QtDialogs.h"
 #include "solver/app/Unit2.h"
-#include "tools/mkdict/Mkdict.h"
+#include "solver/engine/DictionaryWriter.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "solver/app/MainWindowTestSupport.h"
-#include "tools/mkdict/Mkdict.h"
+#include "solver/engine/DictionaryWriter.h"
 
 namespace windowtest {
 
@@ -22,15 +22,15 @@ class Window : public windowtest::WindowTest {
         UseDictionaries(dictDir);
     }
 
-    static mkdict::CompileResult Compile(const std::string& dir, const mkdict::Bases& bases,
+    static engine::CompileResult Compile(const std::string& dir, const engine::FileBases& bases,
                                          int language = 9,
                                          const std::vector<std::string>& words = kEnglishWords) {
-        mkdict::Thesaurus thesaurus;
+        engine::Thesaurus thesaurus;
         thesaurus.groups.push_back({"ANGER", {"RAGE", "FURY"}});
         thesaurus.groups.push_back({"RAGE", {"ANGER"}});
-        mkdict::Options options;
+        engine::WriterOptions options;
         options.language = language;
-        return mkdict::CompileToDir(options, words, thesaurus, dir, bases);
+        return engine::CompileToDir(options, words, thesaurus, dir, bases);
     }
 
     std::string dictDir;

@@ -15,7 +15,7 @@
 
 #include "solver/app/LetImg.h"
 #include "solver/app/MainWindowTestSupport.h"
-#include "tools/mkdict/Mkdict.h"
+#include "solver/engine/DictionaryWriter.h"
 
 namespace {
 
@@ -158,13 +158,13 @@ class PrintFromWindow : public windowtest::WindowTest {
     void SetUp() override {
         WindowTest::SetUp();
         const std::string dir = prefix.Scratch() + "/dicts";
-        mkdict::Thesaurus thesaurus;
+        engine::Thesaurus thesaurus;
         thesaurus.groups.push_back({"ANGER", {"RAGE", "FURY"}});
-        mkdict::Options options;
+        engine::WriterOptions options;
         std::vector<std::string> words = {"ANGEL", "ANGER", "RAGE", "FURY"};
         for (char a = 'A'; a <= 'F'; ++a)
             for (char b = 'A'; b <= 'F'; ++b) words.push_back(std::string("AN") + a + b + "ZZ");
-        mkdict::CompileToDir(options, words, thesaurus, dir, {"us3", "uss3a", "uss3b"});
+        engine::CompileToDir(options, words, thesaurus, dir, {"us3", "uss3a", "uss3b"});
         UseDictionaries(dir);
     }
     void UseLanguage(int language) {

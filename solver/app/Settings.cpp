@@ -8,7 +8,7 @@
 
 #include "platform/Registry.h"
 #include "platform/Text.h"
-#include "solver/app/AnsiText.h"
+#include "platform/qt/AnsiText.h"
 
 namespace app {
 

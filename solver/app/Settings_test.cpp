@@ -12,7 +12,7 @@
 #include "platform/testsupport/TempPrefix.h"
 #include "solver/app/DictionarySelection.h"
 #include "solver/app/MainWindowTestSupport.h"
-#include "tools/mkdict/Mkdict.h"
+#include "solver/engine/DictionaryWriter.h"
 
 namespace {
 
@@ -205,7 +205,7 @@ class SettingsWindow : public windowtest::WindowTest {
     void SetUp() override {
         WindowTest::SetUp();
         const std::string dir = prefix.Scratch() + "/dicts";
-        mkdict::CompileToDir({}, {"ANGER", "RAGE"}, {}, dir, {"us3", "uss3a", "uss3b"});
+        engine::CompileToDir({}, {"ANGER", "RAGE"}, {}, dir, {"us3", "uss3a", "uss3b"});
         UseDictionaries(dir, 4);
     }
 };

@@ -22,7 +22,7 @@
 #include "solver/app/MainWindowTestSupport.h"
 #include "solver/app/SplashUnit.h"
 #include "solver/app/WelcomeUnit.h"
-#include "tools/mkdict/Mkdict.h"
+#include "solver/engine/DictionaryWriter.h"
 
 namespace {
 
@@ -52,8 +52,8 @@ class SplashAndWelcome : public windowtest::WindowTest {
 
     TfrmMain& OpenWithDictionary() {
         const std::string dir = prefix.Scratch() + "/dicts";
-        mkdict::Options options;
-        mkdict::CompileToDir(options, {"ANGEL", "ANGER", "BAG"}, {}, dir,
+        engine::WriterOptions options;
+        engine::CompileToDir(options, {"ANGEL", "ANGER", "BAG"}, {}, dir,
                              {"us3", "uss3a", "uss3b"});
         UseDictionaries(dir);
         return Open();

@@ -18,7 +18,7 @@
 
 #include "solver/app/MainUnit.h"
 #include "solver/app/MainWindowTestSupport.h"
-#include "tools/mkdict/Mkdict.h"
+#include "solver/engine/DictionaryWriter.h"
 
 namespace {
 
@@ -38,17 +38,17 @@ const std::vector<std::string> kWords = {"BIG",   "CAT",   "DOG",   "EEL",      
                                          "HEN",   "OWL",   "YAK",   "FURY",     "RAGE",
                                          "ANGER", "WRATH", "ZEBRA", "ICE CREAM"};
 
-mkdict::Thesaurus FixtureThesaurus() {
-    mkdict::Thesaurus th;
+engine::Thesaurus FixtureThesaurus() {
+    engine::Thesaurus th;
     th.groups.push_back({"ANGER", {"RAGE", "FURY", "WRATH", "TEMPER"}});
     th.groups.push_back({"RAGE", {"ANGER", "FURY"}});
     th.groups.push_back({"FURY", {"ANGER", "RAGE"}});
     th.groups.push_back({"WRATH", {"ANGER"}});
     th.groups.push_back({"ICE CREAM", {"SORBET", "GELATO"}});
-    std::vector<mkdict::Synonym> big;
+    std::vector<engine::Synonym> big;
     for (int i = 1; i <= 450; ++i) {
         const std::string text = BigSynonym(i).toStdString();
-        big.push_back(BigSynonymLinked(i) ? mkdict::Synonym(text, "ANGER") : mkdict::Synonym(text));
+        big.push_back(BigSynonymLinked(i) ? engine::Synonym(text, "ANGER") : engine::Synonym(text));
     }
     th.groups.push_back({"BIG", big});
     return th;
@@ -73,7 +73,7 @@ class Synonyms : public windowtest::WindowTest {
     void SetUp() override {
         WindowTest::SetUp();
         dictDir = prefix.Scratch() + "/dicts";
-        compiled = mkdict::CompileToDir({}, kWords, FixtureThesaurus(), dictDir,
+        compiled = engine::CompileToDir({}, kWords, FixtureThesaurus(), dictDir,
                                         {"us3", "uss3a", "uss3b"});
         UseDictionaries(dictDir);
     }
@@ -122,7 +122,7 @@ class Synonyms : public windowtest::WindowTest {
     static QString Selected(QPlainTextEdit* memo) { return memo->textCursor().selectedText(); }
 
     std::string dictDir;
-    mkdict::CompileResult compiled;
+    engine::CompileResult compiled;
 };
 
 // --- Double clicks in the result memos -------------------------------------------------
@@ -381,7 +381,7 @@ TEST_F(Synonyms, ADamagedLoadKeepsTheMemosButDropsTheirLinks) {
     ASSERT_EQ(Memo1Lines(), kAngerPage);
     // Another English dictionary whose word file breaks off inside its index.
     const std::string other = prefix.Scratch() + "/other";
-    mkdict::CompileToDir({}, kWords, FixtureThesaurus(), other, {"us3", "uss3a", "uss3b"});
+    engine::CompileToDir({}, kWords, FixtureThesaurus(), other, {"us3", "uss3a", "uss3b"});
     const std::string word = other + "/us3.cff";
     testsupport::WriteHostFile(word, testsupport::ReadHostFile(word).substr(0, 40));
     UseDictionaries(other);

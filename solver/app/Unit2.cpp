@@ -10,9 +10,9 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/qt/AnsiText.h"
 #include "platform/qt/KeepFromMinimizing.h"
 #include "shared/CommonUnit.h"
-#include "solver/app/AnsiText.h"
 #include "solver/app/LetImg.h"
 #include "solver/engine/LetterSetText.h"
 

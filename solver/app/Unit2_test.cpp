@@ -12,9 +12,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/qt/QtTestApp.h"
 #include "shared/CommonUnit.h"
 #include "solver/app/LetImg.h"
-#include "platform/qt/QtTestApp.h"
 
 namespace {
 

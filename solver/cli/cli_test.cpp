@@ -12,7 +12,7 @@
 #include "platform/testsupport/TempPrefix.h"
 #include "shared/ComRegUnit.h"
 #include "solver/cli/SearchCli.h"
-#include "tools/mkdict/Mkdict.h"
+#include "solver/engine/DictionaryWriter.h"
 
 namespace {
 
@@ -32,14 +32,14 @@ class CliTest : public ::testing::Test {
   protected:
     void SetUp() override {
         dir = prefix.Scratch() + "/dicts";
-        mkdict::Thesaurus thesaurus;
+        engine::Thesaurus thesaurus;
         thesaurus.groups.push_back({"CAT", {"PUSS"}});
         Compile({"CAT", "COT", "CUT", "DOG", "ACE", "AXE", "APE", "CAFE", "SPHINX"}, thesaurus,
                 {"us3", "uss3a", "uss3b"});
     }
-    void Compile(const std::vector<std::string>& words, const mkdict::Thesaurus& thesaurus,
-                 mkdict::Bases bases, mkdict::Options options = {}) {
-        mkdict::CompileToDir(options, words, thesaurus, dir, bases);
+    void Compile(const std::vector<std::string>& words, const engine::Thesaurus& thesaurus,
+                 engine::FileBases bases, engine::WriterOptions options = {}) {
+        engine::CompileToDir(options, words, thesaurus, dir, bases);
     }
 
     testsupport::TempPrefix prefix;
@@ -106,7 +106,7 @@ TEST_F(CliTest, DefaultsFollowTheSolver) {
         EXPECT_EQ(Search({"C?T"}).out, "CAT (s)\nCOT\nCUT\n");  // no Swedish: English
         // In a folder given with --dir, among the dictionaries there.
         const std::string other = prefix.Scratch() + "/other";
-        mkdict::CompileToDir({"ABCDEFGHIJKLMNOPQRSTUVWXYZ\xC4\xC5\xD6", 6, " ", true}, {"\xC5L"},
+        engine::CompileToDir({"ABCDEFGHIJKLMNOPQRSTUVWXYZ\xC4\xC5\xD6", 6, " ", true}, {"\xC5L"},
                              {}, other, {"SV3", "SVs3a", "SVs3b"});
         EXPECT_EQ(Search({"--dir", other, "*"}).out, "\xC3\x85L\n");
         std::filesystem::rename(other + "/SV3.cff", other + "/gone");
@@ -235,7 +235,7 @@ TEST_F(CliTest, HelpGoesToStandardOutput) {
 }
 
 TEST_F(CliTest, SynonymsPrintTheFirstPageAsThePanelShowsIt) {
-    mkdict::Thesaurus thesaurus;
+    engine::Thesaurus thesaurus;
     thesaurus.groups.push_back({"CAT", {"PUSS", "TOM", "FELINE"}});
     thesaurus.groups.push_back({"TOM", {"CAT"}});
     Compile({"CAT", "TOM", "DOG"}, thesaurus, {"us3", "uss3a", "uss3b"});
@@ -263,7 +263,7 @@ class AnagramCliTest : public CliTest {
   protected:
     void SetUp() override {
         CliTest::SetUp();
-        mkdict::Thesaurus thesaurus;
+        engine::Thesaurus thesaurus;
         thesaurus.groups.push_back({"LIVE", {"EXIST"}});
         thesaurus.groups.push_back({"PALM", {"HAND"}});
         Compile({"EVIL", "LIVE", "VEIL", "VILE", "LEVI", "ATE", "EAT", "TEA", "PALM", "LAMP",
@@ -348,7 +348,7 @@ TEST_F(AnagramCliTest, UsageErrorsExitWithTwoAndOneLine) {
 TEST_F(CliTest, TheProgramListsWhatTheEngineListsInProcess) {
     std::mt19937 random(5);
     std::vector<std::string> words;
-    mkdict::Thesaurus thesaurus;
+    engine::Thesaurus thesaurus;
     for (int i = 0; i < 40000; ++i) {
         std::string w(3 + random() % 9, 'A');
         for (char& c : w) c = static_cast<char>('A' + random() % 26);

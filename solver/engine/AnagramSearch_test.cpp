@@ -7,7 +7,7 @@
 #include <random>
 
 #include "platform/testsupport/TempPrefix.h"
-#include "tools/mkdict/Mkdict.h"
+#include "solver/engine/DictionaryWriter.h"
 
 using namespace engine;
 
@@ -16,10 +16,10 @@ namespace {
 // A dictionary compiled by mkdict into a fresh prefix and opened from its files.
 class Fixture {
   public:
-    explicit Fixture(const std::vector<std::string>& words, const mkdict::Thesaurus& thesaurus = {},
-                     mkdict::Options options = {}) {
+    explicit Fixture(const std::vector<std::string>& words, const engine::Thesaurus& thesaurus = {},
+                     engine::WriterOptions options = {}) {
         const std::string dir = FPrefix.Scratch() + "/dict";
-        const mkdict::CompileResult out = mkdict::CompileToDir(options, words, thesaurus, dir);
+        const engine::CompileResult out = engine::CompileToDir(options, words, thesaurus, dir);
         EXPECT_TRUE(dictionary.OpenHostFiles(out.wordPath, out.synonymPath1, out.synonymPath2,
                                              options.language));
         index = AnagramIndex::Build(dictionary);
@@ -281,7 +281,7 @@ TEST(AnagramSearch, FindsWhatTheListingHoldsInItsOrder) {
     }
     words.push_back(words[3]);
     words.push_back(words[20]);
-    mkdict::Thesaurus thesaurus;
+    engine::Thesaurus thesaurus;
     for (int i = 0; i < 110; i += 4)
         thesaurus.groups.push_back({words[static_cast<size_t>(i)], {"X"}});
     Fixture f(words, thesaurus);
@@ -363,7 +363,7 @@ TEST(AnagramSearch, WordsInSeveralPartsAreAnagramsOfTheirLetters) {
 }
 
 TEST(AnagramSearch, LettersOfEveryLanguageAndTheLongestWords) {
-    mkdict::Options german;
+    engine::WriterOptions german;
     german.alphabet = std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZ\xC4\xD6\xDC\xDF");
     german.language = 7;
     Fixture de({"STRA\xDF"
@@ -376,7 +376,7 @@ TEST(AnagramSearch, LettersOfEveryLanguageAndTheLongestWords) {
               std::vector<std::string>{"STRA\xDF"
                                        "E"});
 
-    mkdict::Options danish;
+    engine::WriterOptions danish;
     danish.alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ\xC6\xD8\xC5";
     danish.language = 6;
     Fixture da({"\xC6"
@@ -399,7 +399,7 @@ TEST(AnagramSearch, LettersOfEveryLanguageAndTheLongestWords) {
                                         "\xC5"
                                         "L"}));
 
-    mkdict::Options spanish;
+    engine::WriterOptions spanish;
     spanish.alphabet = std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZ\xD1");
     spanish.language = 10;
     const std::string longest =
@@ -429,7 +429,7 @@ TEST(AnagramSearch, LettersOfEveryLanguageAndTheLongestWords) {
 }
 
 TEST(AnagramSearch, ListsLikeAMaskSearchInTheWindow) {
-    mkdict::Thesaurus thesaurus;
+    engine::Thesaurus thesaurus;
     thesaurus.groups.push_back({"LIVE", {"EXIST"}});
     thesaurus.groups.push_back({"TEA", {"BREW"}});
     Fixture f({"EVIL", "LIVE", "VEIL", "VILE", "ATE", "EAT", "TEA", "LEVI"}, thesaurus);

@@ -12,8 +12,8 @@
 
 #include "platform/Paths.h"
 #include "platform/testsupport/TempPrefix.h"
+#include "solver/engine/DictionaryWriter.h"
 #include "solver/engine/IndexLoop.h"
-#include "tools/mkdict/Mkdict.h"
 
 using namespace engine;
 
@@ -34,13 +34,13 @@ std::string WordRec(const std::string& word, int32_t link = kNoSynonymMarker) {
 }
 
 void WriteScrambled(const std::string& path, std::string bytes) {
-    mkdict::Scramble(bytes);
+    engine::Scramble(bytes);
     testsupport::WriteHostFile(path, bytes);
 }
 
 std::string ReadUnscrambled(const std::string& path) {
     std::string bytes = testsupport::ReadHostFile(path);
-    mkdict::Scramble(bytes);
+    engine::Scramble(bytes);
     return bytes;
 }
 
@@ -70,10 +70,11 @@ class DictionaryTest : public ::testing::Test {
     testsupport::TempPrefix prefix;
     std::string dir = prefix.Scratch() + "/dict";
 
-    mkdict::CompileResult Compile(const std::vector<std::string>& words,
-                                  const mkdict::Thesaurus& th = {}, mkdict::Options options = {},
-                                  const std::string& where = "", const mkdict::Bases& bases = {}) {
-        return mkdict::CompileToDir(options, words, th, where.empty() ? dir : where, bases);
+    engine::CompileResult Compile(const std::vector<std::string>& words,
+                                  const engine::Thesaurus& th = {},
+                                  engine::WriterOptions options = {}, const std::string& where = "",
+                                  const engine::FileBases& bases = {}) {
+        return engine::CompileToDir(options, words, th, where.empty() ? dir : where, bases);
     }
     bool OpenFixture(Dictionary& d, int language = 9) {
         return d.OpenHostFiles(dir + "/test.cff", dir + "/tests1.ccf", dir + "/tests2.ccf",
@@ -155,7 +156,7 @@ TEST(IndexLoopTest, LengthOrPositionAboveThirtyEndsTheIndex) {
 TEST_F(DictionaryTest, EveryWordIsFoundThroughEachOfItsRuns) {
     const std::vector<std::string> words = {"KAT", "HUND",   "AND", "ABE", "BAD",
                                             "ODA", "TO ORD", "A",   "GAS", "ALBA"};
-    mkdict::Thesaurus th;
+    engine::Thesaurus th;
     th.groups.push_back({"HUND", {"VOVSE", "K\xD8TER"}});
     const auto out = Compile(words, th);
     Dictionary d;
@@ -210,7 +211,7 @@ TEST_F(DictionaryTest, BufferedReaderGivesTheRecordsOfReadWordRecord) {
         for (int v = i, n = 0; n < 5; ++n, v /= 7) w += static_cast<char>('B' + v % 7);
         words.push_back(w);
     }
-    mkdict::Thesaurus th;
+    engine::Thesaurus th;
     th.groups.push_back({"ABBBBB", {"X"}});
     Compile(words, th);
     Dictionary d;
@@ -235,7 +236,7 @@ TEST_F(DictionaryTest, BufferedReaderGivesTheRecordsOfReadWordRecord) {
 }
 
 TEST_F(DictionaryTest, DanishSeedingPutsAeOeAaAfterZAndTheHeaderAfterThem) {
-    mkdict::Options o;
+    engine::WriterOptions o;
     o.language = 6;
     o.alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ\xC6\xD8\xC5";
     Compile({"\xC6"
@@ -460,7 +461,7 @@ TEST_F(DictionaryTest, DamagedRunsEndLikeTheEndOfTheFile) {
 }
 
 TEST_F(DictionaryTest, EveryCutAndFlippedByteOfAFixtureIsSurvived) {
-    mkdict::Thesaurus th;
+    engine::Thesaurus th;
     th.groups.push_back({"ABE", {"KAT"}});
     Compile({"ABE", "KAT", "BAD", "ODA", "ALBA", "A", "KATTE"}, th);
     const std::string good = ReadUnscrambled(dir + "/test.cff");
@@ -512,11 +513,11 @@ TEST_F(DictionaryTest, EveryCutAndFlippedByteOfAFixtureIsSurvived) {
 
 TEST_F(DictionaryTest, OpenTakesAllThreeFromOnePlace) {
     const std::string progHost = prefix.Scratch() + "/prog", instHost = prefix.Scratch() + "/inst";
-    const mkdict::Bases bases{"dk3", "dks3a", "dks3b"};
-    mkdict::Options prog, inst;
+    const engine::FileBases bases{"dk3", "dks3a", "dks3b"};
+    engine::WriterOptions prog, inst;
     prog.alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
     inst.alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXY";  // tells the two apart
-    mkdict::Thesaurus instTh;
+    engine::Thesaurus instTh;
     instTh.groups.push_back({"INST", {"ALLATION"}});
     Compile({"PROG"}, {}, prog, progHost, bases);
     Compile({"INST"}, instTh, inst, instHost, bases);
@@ -557,8 +558,8 @@ TEST_F(DictionaryTest, OpenTakesAllThreeFromOnePlace) {
 TEST_F(DictionaryTest, OpenFallsBackToTheDataFoldersInTheirOrder) {
     const std::string progHost = prefix.Scratch() + "/prog", dataA = prefix.Scratch() + "/a",
                       dataB = prefix.Scratch() + "/b";
-    const mkdict::Bases bases{"us3", "uss3a", "uss3b"};
-    mkdict::Options prog, a, b;
+    const engine::FileBases bases{"us3", "uss3a", "uss3b"};
+    engine::WriterOptions prog, a, b;
     prog.alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
     a.alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXY";
     b.alphabet = "ABCDEFGHIJKLMNOPQRSTUVWX";

@@ -8,8 +8,8 @@
 
 #include "platform/Paths.h"
 #include "platform/testsupport/TempPrefix.h"
+#include "solver/engine/DictionaryWriter.h"
 #include "solver/engine/RunScanner.h"
-#include "tools/mkdict/Mkdict.h"
 
 using namespace engine;
 
@@ -37,13 +37,13 @@ class MemoSink : public LinesSink {
     void ShowInternalError(const std::string& text) override { internalError = text; }
 };
 
-// A fixture dictionary compiled by mkdict into a fresh prefix, opened by the loader.
+// A fixture dictionary written into a fresh prefix, opened by the loader.
 class FixtureDictionary {
   public:
     FixtureDictionary(const std::vector<std::string>& words,
-                      const mkdict::Thesaurus& thesaurus = {}, mkdict::Options options = {}) {
+                      const engine::Thesaurus& thesaurus = {}, engine::WriterOptions options = {}) {
         const std::string dir = FPrefix.Scratch() + "/dict";
-        result = mkdict::CompileToDir(options, words, thesaurus, dir);
+        result = engine::CompileToDir(options, words, thesaurus, dir);
         const std::string folder =
             platform::IncludeTrailingBackslash(*platform::HostToWindows(dir));
         auto opened = dictionary.Open("test", "tests1", "tests2", options.language, folder, folder);
@@ -73,7 +73,7 @@ class FixtureDictionary {
     testsupport::TempPrefix FPrefix;
     Dictionary dictionary;
     WordLinkList links;
-    mkdict::CompileResult result;
+    engine::CompileResult result;
 };
 
 std::vector<std::string> Words(std::initializer_list<const char*> words) {
@@ -211,7 +211,7 @@ TEST(SearchRun, NothingFoundAndNothingScanned) {
 }
 
 TEST(SearchRun, SynonymMarksAndLinks) {
-    mkdict::Thesaurus thesaurus;
+    engine::Thesaurus thesaurus;
     thesaurus.groups.push_back({"CAT", {"PUSS", "KITTY"}});
     FixtureDictionary fixture(Words({"CAT", "COT", "CUT"}), thesaurus);
     EXPECT_EQ(fixture.Listed("C?T"), Words({"CAT (s)", "COT", "CUT"}));
@@ -227,7 +227,7 @@ TEST(SearchRun, SynonymMarksAndLinks) {
 }
 
 TEST(SearchRun, DuplicateRecordsListedOnceOnlyWithSynonyms) {
-    mkdict::Thesaurus thesaurus;
+    engine::Thesaurus thesaurus;
     thesaurus.groups.push_back({"CAT", {"PUSS"}});
     FixtureDictionary fixture(Words({"CAT", "CAT", "DOG", "DOG"}), thesaurus);
     EXPECT_EQ(fixture.Listed("???"), Words({"CAT (s)", "DOG", "DOG"}));
@@ -237,7 +237,7 @@ TEST(SearchRun, DuplicateRecordsListedOnceOnlyWithSynonyms) {
 TEST(SearchRun, EscapeAbortsWithItsTextOnly) {
     std::vector<std::string> words;
     for (int i = 0; i < 200; ++i) words.push_back("X" + std::to_string(1000 + i).substr(1) + "Y");
-    mkdict::Options options;
+    engine::WriterOptions options;
     options.alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     FixtureDictionary fixture(words, {}, options);
     MemoSink sink;
@@ -299,7 +299,7 @@ TEST(SearchRun, RunEndsAtARecordTooShortForTheKeyPlace) {
 }
 
 TEST(SearchRun, DanishKeyLetters) {
-    mkdict::Options options;
+    engine::WriterOptions options;
     options.alphabet = "";
     options.language = 6;
     FixtureDictionary fixture(Words({"\xC6G", "\xD8KSE", "\xC5LE", "BL\xC5", "SK\xC6G"}), {},
@@ -326,7 +326,7 @@ TEST(SearchRun, DifferentialAgainstABruteForceFilter) {
     std::vector<std::string> words;
     for (int i = 0; i < 1500; ++i) words.push_back(randomWord());
     for (int i = 0; i < 100; ++i) words.push_back(words[rng() % words.size()]);  // duplicates
-    mkdict::Thesaurus thesaurus;
+    engine::Thesaurus thesaurus;
     std::map<std::string, bool> hasSynonyms;
     for (int i = 0; i < 60; ++i) {
         const std::string& head = words[rng() % words.size()];
@@ -397,7 +397,7 @@ TEST(SearchRun, SkippingRecordsGivesWhatReadingEveryRecordGives) {
         for (int j = 0; j < length; ++j) w += letters[rng() % (j % 3 == 2 ? 4 : letters.size())];
         words.push_back(w);
     }
-    mkdict::Thesaurus thesaurus;
+    engine::Thesaurus thesaurus;
     for (int i = 0; i < 300; ++i)
         thesaurus.groups.push_back({words[rng() % words.size()], {"SYN"}});
     FixtureDictionary fixture(words, thesaurus);
@@ -437,9 +437,9 @@ TEST(SearchRun, SkippingRecordsGivesWhatReadingEveryRecordGives) {
             }
         }
     };
-    const std::vector<std::string> masks = {"*J*",    "*J*A*", "A*J*",    "*GA",    "B?C*",
-                                            "??A??",  "*C*B*", "?*A*?",   "*H?*",   "A?B*J*",
-                                            "D*",     "*D",    "*B*J*C*", "*J*J*", "*E*?*J*"};
+    const std::vector<std::string> masks = {"*J*",   "*J*A*", "A*J*",    "*GA",   "B?C*",
+                                            "??A??", "*C*B*", "?*A*?",   "*H?*",  "A?B*J*",
+                                            "D*",    "*D",    "*B*J*C*", "*J*J*", "*E*?*J*"};
     for (const auto& mask : masks) compare(mask, "as compiled");
     // The narrower compares of other processors pass over the same records.
     for (const ScanInstructions limit : {ScanInstructions::Sse2, ScanInstructions::Avx2}) {
@@ -466,7 +466,7 @@ TEST(SearchRun, ASearchInsideASearchListsAsEitherAlone) {
     std::vector<std::string> words;
     for (int i = 0; i < 3000; ++i)
         words.push_back("W" + std::to_string(10000 + i) + (i % 2 ? "X" : "Y"));
-    mkdict::Options options;
+    engine::WriterOptions options;
     options.alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     FixtureDictionary fixture(words, {}, options);
     const std::vector<std::string> outerAlone = fixture.Listed("W*X");

@@ -6,8 +6,8 @@
 
 #include "platform/Paths.h"
 #include "platform/testsupport/TempPrefix.h"
+#include "solver/engine/DictionaryWriter.h"
 #include "solver/engine/SearchRun.h"
-#include "tools/mkdict/Mkdict.h"
 
 using namespace engine;
 
@@ -116,12 +116,12 @@ TEST(SynonymLookup, FindSynonymWordFindsTheFirstOccurrenceWithoutRegardToCase) {
     EXPECT_EQ(FindSynonymWord(marked, "SO"), -1);
 }
 
-std::vector<mkdict::Synonym> Filler(int count) {
-    std::vector<mkdict::Synonym> out;
+std::vector<engine::Synonym> Filler(int count) {
+    std::vector<engine::Synonym> out;
     for (int i = 1; i <= count; ++i) {
         std::string text = "S" + std::string(1, static_cast<char>('A' + i / 26 % 26)) +
                            static_cast<char>('A' + i % 26) + std::to_string(i);
-        out.push_back(i % 3 == 0 ? mkdict::Synonym(text, "HUND") : mkdict::Synonym(text));
+        out.push_back(i % 3 == 0 ? engine::Synonym(text, "HUND") : engine::Synonym(text));
     }
     return out;
 }
@@ -136,7 +136,7 @@ struct LookupFixture {
         for (const auto& h : heads) {
             if (h == "HUND")
                 th.groups.push_back(
-                    {h, {"HEST", "VOVSE", "HA HA", mkdict::Synonym("hest", "HANE"), "K\xD8TER"}});
+                    {h, {"HEST", "VOVSE", "HA HA", engine::Synonym("hest", "HANE"), "K\xD8TER"}});
             else
                 th.groups.push_back({h, {"X" + h}});
         }
@@ -145,7 +145,7 @@ struct LookupFixture {
         words.push_back("HAT");
         words.push_back("BIG");
         const std::string dir = prefix.Scratch() + "/dict";
-        result = mkdict::CompileToDir({}, words, th, dir);
+        result = engine::CompileToDir({}, words, th, dir);
         const std::string folder =
             platform::IncludeTrailingBackslash(*platform::HostToWindows(dir));
         EXPECT_EQ(dictionary.Open("test", "tests1", "tests2", 9, folder, folder),
@@ -181,8 +181,8 @@ struct LookupFixture {
     }
 
     testsupport::TempPrefix prefix;
-    mkdict::Thesaurus th;
-    mkdict::CompileResult result;
+    engine::Thesaurus th;
+    engine::CompileResult result;
     Dictionary dictionary;
     SynonymPager pager{dictionary};
     WordLinkList tabWordLinks;

@@ -6,7 +6,7 @@
 
 #include "platform/Paths.h"
 #include "platform/testsupport/TempPrefix.h"
-#include "tools/mkdict/Mkdict.h"
+#include "solver/engine/DictionaryWriter.h"
 
 using namespace engine;
 
@@ -22,28 +22,28 @@ std::string Code(int i) {
 
 // Synonym i (1-based) of a generated group; every tenth one leads to HUND's group.
 std::string Syn(int i) { return "S" + Code(i); }
-std::vector<mkdict::Synonym> Synonyms(int count, int length = 4) {
-    std::vector<mkdict::Synonym> out;
+std::vector<engine::Synonym> Synonyms(int count, int length = 4) {
+    std::vector<engine::Synonym> out;
     for (int i = 1; i <= count; ++i) {
         std::string text =
             length == 4 ? Syn(i) : Code(i) + std::string(static_cast<size_t>(length - 3), 'Y');
-        out.push_back(i % 10 == 0 ? mkdict::Synonym(text, "HUND") : mkdict::Synonym(text));
+        out.push_back(i % 10 == 0 ? engine::Synonym(text, "HUND") : engine::Synonym(text));
     }
     return out;
 }
-std::string Line(const mkdict::Synonym& s) {
+std::string Line(const engine::Synonym& s) {
     return s.LinkKey() == "HUND" ? s.text + " (s)" : s.text;
 }
 
-// A dictionary compiled by mkdict into a fresh prefix and opened by the loader.
+// A dictionary written into a fresh prefix and opened by the loader.
 struct Fixture {
-    explicit Fixture(const mkdict::Thesaurus& th, std::vector<std::string> words = {})
+    explicit Fixture(const engine::Thesaurus& th, std::vector<std::string> words = {})
         : thesaurus(th) {
         for (const auto& g : th.groups) words.push_back(g.head);
         std::sort(words.begin(), words.end());
         words.erase(std::unique(words.begin(), words.end()), words.end());
         const std::string dir = prefix.Scratch() + "/dict";
-        result = mkdict::CompileToDir({}, words, th, dir);
+        result = engine::CompileToDir({}, words, th, dir);
         const std::string folder =
             platform::IncludeTrailingBackslash(*platform::HostToWindows(dir));
         EXPECT_EQ(dictionary.Open("test", "tests1", "tests2", 9, folder, folder),
@@ -63,8 +63,8 @@ struct Fixture {
     }
 
     testsupport::TempPrefix prefix;
-    mkdict::Thesaurus thesaurus;
-    mkdict::CompileResult result;
+    engine::Thesaurus thesaurus;
+    engine::CompileResult result;
     Dictionary dictionary;
 };
 
@@ -79,8 +79,8 @@ struct CountingProgress : SynonymScanProgress {
     void End() override { ++ends; }
 };
 
-mkdict::Thesaurus BigGroupThesaurus(int count, bool last) {
-    mkdict::Thesaurus th;
+engine::Thesaurus BigGroupThesaurus(int count, bool last) {
+    engine::Thesaurus th;
     th.groups.push_back({"HUND", {"VOVSE", "K\xD8TER"}});
     th.groups.push_back({"BIG", Synonyms(count)});
     if (!last) th.groups.push_back({"ZZZ", {"ZA", "ZB"}});
@@ -169,7 +169,7 @@ TEST(SynonymPages, LastPageShowsTheLast200SynonymsOrTheRest) {
 // Zero bytes in [from, to) of the unscrambled first synonym file.
 int ZeroBytes(const Fixture& f, int64_t from, int64_t to) {
     std::string bytes = testsupport::ReadHostFile(f.result.synonymPath1);
-    mkdict::Scramble(bytes);
+    engine::Scramble(bytes);
     return static_cast<int>(std::count(bytes.begin() + from, bytes.begin() + to, '\0'));
 }
 
@@ -209,7 +209,7 @@ TEST(SynonymPages, AnEntryCutOffByTheWindowEndsThePageBeforeIt) {
     } cases[] = {{"LONG", 28, 157}, {"LONGS", 24, 178}, {"LONG", 24, 179}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.head) + " " + std::to_string(c.length));
-        mkdict::Thesaurus th;
+        engine::Thesaurus th;
         th.groups.push_back({"HUND", {"VOVSE"}});
         th.groups.push_back({c.head, Synonyms(260, c.length)});
         Fixture f(th);
@@ -227,10 +227,10 @@ TEST(SynonymPages, AnEntryCutOffByTheWindowEndsThePageBeforeIt) {
 }
 
 TEST(SynonymPages, RepeatedSynonymsAreStoredWithTheRepeatMark) {
-    mkdict::Thesaurus th;
+    engine::Thesaurus th;
     th.groups.push_back({"HUND",
-                         {"VOVSE", mkdict::Synonym("K\xD8TER", "KAT"),
-                          mkdict::Synonym("vovse", "KAT"), mkdict::Synonym("VOVSE", "KAT")}});
+                         {"VOVSE", engine::Synonym("K\xD8TER", "KAT"),
+                          engine::Synonym("vovse", "KAT"), engine::Synonym("VOVSE", "KAT")}});
     th.groups.push_back({"KAT", {"MIS"}});
     th.groups.push_back({"VOVSE", {"HUND"}});
     Fixture f(th);
@@ -268,7 +268,7 @@ TEST(SynonymPages, ManyCopiesOfOneWordEachTakeOneTry) {
 }
 
 TEST(SynonymPages, SortShowsTheSameGroupFromTheOtherFileFromItsFirstPage) {
-    mkdict::Thesaurus th;
+    engine::Thesaurus th;
     th.groups.push_back({"HUND", {"VOVSE", "K\xD8TER", "BASSE", "MYNDE"}});
     th.groups.push_back({"BIG", Synonyms(300)});
     std::reverse(th.groups[1].synonyms.begin(), th.groups[1].synonyms.end());
@@ -297,7 +297,7 @@ TEST(SynonymPages, SortShowsTheSameGroupFromTheOtherFileFromItsFirstPage) {
 }
 
 TEST(SynonymPages, AGroupOfExactly200EndsWithItsPage) {
-    mkdict::Thesaurus th;
+    engine::Thesaurus th;
     th.groups.push_back({"HUND", {"VOVSE"}});
     th.groups.push_back({"BIG", Synonyms(200)});
     th.groups.push_back({"NEXT", {"NA", "NB"}});
@@ -364,8 +364,8 @@ std::string Entry(const std::string& text, int32_t link) {
 
 struct HandMadeFiles {
     HandMadeFiles(std::string bytes1, std::string bytes2) {
-        mkdict::Scramble(bytes1);
-        mkdict::Scramble(bytes2);
+        engine::Scramble(bytes1);
+        engine::Scramble(bytes2);
         testsupport::WriteHostFile(prefix.Scratch() + "/a.ccf", bytes1);
         testsupport::WriteHostFile(prefix.Scratch() + "/b.ccf", bytes2);
         EXPECT_TRUE(file1.OpenHost(prefix.Scratch() + "/a.ccf"));

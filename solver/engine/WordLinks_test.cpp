@@ -105,7 +105,8 @@ TEST(WordLinkList, WordsAcrossTextBlocksAndFilterSizes) {
     std::vector<std::string> words;
     auto word = [](int i, bool lower) {
         std::string w(8, 'A');
-        for (int j = 7; j >= 0; --j, i /= 26) w[static_cast<size_t>(j)] = static_cast<char>('A' + i % 26);
+        for (int j = 7; j >= 0; --j, i /= 26)
+            w[static_cast<size_t>(j)] = static_cast<char>('A' + i % 26);
         if (lower) w[0] = static_cast<char>(w[0] + 32);
         return w;
     };

@@ -1,123 +1,29 @@
-// mkdict's library: compiles a word list and a thesaurus into the three files of
-// a solver dictionary (layout in solver/engine/DictFormat.h).
-//
-// Two levels:
-//   * CompileToDir writes exactly the words and groups it is given (Windows-1252
-//     bytes, upper case), duplicates and all, so a test can build any fixture in a
-//     few lines:
-//
-//         mkdict::Thesaurus th;
-//         th.groups.push_back({"HUND", {"K\xD8TER", "VOVSE", "MYNDE"}});
-//         auto out = mkdict::CompileToDir({}, {"HUND", "KAT", "TO ORD"}, th, dir);
-//         // out.wordPath, out.synonymPath1, out.GroupOffset("HUND") ...
-//
-//   * BuildDictionary reads real word lists and MyThes thesauri, folds them to a
-//     profile's alphabet, merges and cleans the groups, and then compiles.
-//
-// Every compile checks its own output through the solver's loader (every word
-// through each of its runs, both synonym files entry by entry) and refuses to
-// keep files that fail; files are written under temporary names and renamed only
-// when complete and checked.
+// mkdict's library: reads real word lists and MyThes thesauri, folds them to a
+// profile's alphabet, merges and cleans the groups, and writes the dictionary
+// through the format's writer (solver/engine/DictionaryWriter.h), which checks
+// its own output through the loader.
 #pragma once
 
 #include <cstdint>
 #include <iosfwd>
-#include <stdexcept>
 #include <string>
-#include <unordered_map>
+#include <utility>
 #include <vector>
+
+#include "solver/engine/DictionaryWriter.h"
 
 namespace mkdict {
 
-// Bad input: a missing file, an unknown profile or encoding, a word that does not
-// fit the alphabet, an empty result. The command line exits with status 2.
-class InputError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
-// Anything else that stops a compile: a write error, a layout that does not fit,
-// output that fails the check. The command line exits with status 1.
-class CompileError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
-
-// One synonym as written: its text, and the word whose group it links to when
-// that differs from the text (the real dictionaries fold synonyms for display
-// differently from words: "ÄRGER" is listed, "AERGER" is the crossword word).
-struct Synonym {
-    std::string text;
-    std::string key;  // empty: the text itself
-    Synonym() = default;
-    Synonym(std::string t) : text(std::move(t)) {}  // NOLINT: plain strings in tests
-    Synonym(const char* t) : text(t) {}             // NOLINT
-    Synonym(std::string t, std::string k) : text(std::move(t)), key(std::move(k)) {}
-    const std::string& LinkKey() const { return key.empty() ? text : key; }
-};
-
-// Groups in file order. A group's synonyms in the order of the first synonym
-// file; the second file sorts them alphabetically (in alphabet order).
-struct Thesaurus {
-    struct Group {
-        std::string head;
-        std::vector<Synonym> synonyms;
-    };
-    std::vector<Group> groups;
-};
-
-struct Options {
-    // The header's letters, in order. With language 6 the loader puts A-Z Æ Ø Å in
-    // front of them; the loaded alphabet is what words are checked against and
-    // sorted by. It must hold 'A' and, seeded, at most 40 letters.
-    std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-    int language = 9;
-    // Characters a word may hold besides the alphabet's letters (e.g. " " for words
-    // of several parts). They have no runs of their own.
-    std::string extraWordChars = " ";
-    // Check the output through the loader before it is kept.
-    bool verify = true;
-};
-
-// The three file base names; the files are base + ".cff" and synonym bases + ".ccf".
-struct Bases {
-    std::string word = "test";
-    std::string synonym1 = "tests1";
-    std::string synonym2 = "tests2";
-};
-
-struct CompileResult {
-    std::string wordPath, synonymPath1, synonymPath2;  // host paths
-    int64_t wordFileSize = 0;
-    int64_t synonymFileSize = 0;  // each of the two
-    std::string loadedAlphabet;   // as the loader builds it (seeded for language 6)
-    int64_t wordCount = 0;
-    int64_t recordCount = 0;  // word records including the closing empty ones
-    int indexRecords = 0;     // index records including the closing one
-    int groupCount = 0;
-    int64_t synonymCount = 0;
-    int64_t linkedWords = 0;  // words whose link names a group
-    // Offset of each group's head entry, by head (the first group of that head).
-    std::unordered_map<std::string, int32_t> groupOffsets;
-    // Offset of every synonym entry of each group in the first synonym file, in
-    // file order (so paging tests know where page n starts).
-    std::vector<std::vector<int32_t>> synonymOffsets;
-
-    // The offset of the group whose head is head, or -1.
-    int32_t GroupOffset(const std::string& head) const;
-};
-
-// Compiles words (Windows-1252, upper case, 1 to 30 characters, each a letter of
-// the loaded alphabet or an extra word character, the first and last a letter)
-// and the thesaurus into hostDir (created when missing). A word's link is the
-// offset of the first group whose head equals it; a synonym's link is that of its
-// LinkKey. Throws InputError or CompileError.
-CompileResult CompileToDir(const Options& options, const std::vector<std::string>& words,
-                           const Thesaurus& thesaurus, const std::string& hostDir,
-                           const Bases& bases = {});
-
-// XORs every byte with the scramble mask (its own inverse): for tests that damage
-// files on purpose.
-void Scramble(std::string& bytes);
+// The writer's vocabulary, under the names the compiler has always used.
+using engine::CompileError;
+using engine::CompileResult;
+using engine::CompileToDir;
+using engine::InputError;
+using engine::Scramble;
+using engine::Synonym;
+using engine::Thesaurus;
+using Options = engine::WriterOptions;
+using Bases = engine::FileBases;
 
 // ---------------------------------------------------------------------------
 // Real dictionaries

@@ -13,13 +13,16 @@
 #include "solver/engine/Dictionary.h"
 #include "solver/engine/IndexLoop.h"
 #include "solver/engine/SearchRun.h"
+#include "solver/engine/WriterCheck.h"
+#include "solver/engine/WriterWordFile.h"
 #include "tools/mkdict/Folding.h"
 #include "tools/mkdict/Sources.h"
-#include "tools/mkdict/Verify.h"
-#include "tools/mkdict/WordFile.h"
 
 namespace fs = std::filesystem;
 using namespace mkdict;
+using engine::IndexEntry;
+using engine::ScheduleIndex;
+using engine::VerifyWordFile;
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "tools/mkdict/Collation.h"
-#include "tools/mkdict/Mkdict.h"
+#include "solver/engine/DictionaryWriter.h"
+#include "solver/engine/WriterCollation.h"
 
-namespace mkdict {
+namespace engine {
 
 struct SynonymFilesLayout {
     std::string file1, file2;                              // unscrambled
@@ -24,4 +24,4 @@ struct SynonymFilesLayout {
 // Throws CompileError when the files would outgrow 32-bit offsets.
 SynonymFilesLayout LayOutSynonymFiles(const Thesaurus& thesaurus, const Collation& collation);
 
-}  // namespace mkdict
+}  // namespace engine

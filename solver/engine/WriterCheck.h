@@ -1,13 +1,13 @@
-// mkdict checks what it wrote through the solver's own loader before it keeps it.
+// The writer checks what it wrote through the loader before it keeps it.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "tools/mkdict/SynonymFiles.h"
+#include "solver/engine/WriterSynonymFiles.h"
 
-namespace mkdict {
+namespace engine {
 
 // Loads the files as the solver does and reads every run of every (length,
 // position, letter) from the left and from the right, and the stretch of every
@@ -23,4 +23,4 @@ void VerifyWordFile(const std::string& wordPath, const std::string& synonymPath1
 void VerifySynonymFiles(const std::string& synonymPath1, const std::string& synonymPath2,
                         const SynonymFilesLayout& layout);
 
-}  // namespace mkdict
+}  // namespace engine

@@ -1,11 +1,11 @@
-#include "tools/mkdict/SynonymFiles.h"
+#include "solver/engine/WriterSynonymFiles.h"
 
 #include <algorithm>
 #include <limits>
 
 #include "solver/engine/DictFormat.h"
 
-namespace mkdict {
+namespace engine {
 
 namespace {
 
@@ -68,4 +68,4 @@ SynonymFilesLayout LayOutSynonymFiles(const Thesaurus& thesaurus, const Collatio
     return out;
 }
 
-}  // namespace mkdict
+}  // namespace engine

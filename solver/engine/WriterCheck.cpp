@@ -1,4 +1,4 @@
-#include "tools/mkdict/Verify.h"
+#include "solver/engine/WriterCheck.h"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +7,7 @@
 
 #include "solver/engine/Dictionary.h"
 
-namespace mkdict {
+namespace engine {
 
 namespace {
 
@@ -217,4 +217,4 @@ void VerifySynonymFiles(const std::string& synonymPath1, const std::string& syno
     }
 }
 
-}  // namespace mkdict
+}  // namespace engine

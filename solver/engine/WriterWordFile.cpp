@@ -1,15 +1,15 @@
-#include "tools/mkdict/WordFile.h"
+#include "solver/engine/WriterWordFile.h"
 
 #include <algorithm>
 #include <array>
 #include <limits>
 
 #include "solver/engine/DictFormat.h"
+#include "solver/engine/DictionaryWriter.h"
 #include "solver/engine/IndexLoop.h"
-#include "tools/mkdict/Collation.h"
-#include "tools/mkdict/Mkdict.h"
+#include "solver/engine/WriterCollation.h"
 
-namespace mkdict {
+namespace engine {
 
 namespace {
 
@@ -192,4 +192,4 @@ WordFileLayout LayOutWordFile(const std::string& header, const engine::TLetterLi
     return out;
 }
 
-}  // namespace mkdict
+}  // namespace engine

@@ -1,6 +1,8 @@
 // CompileToDir: validates the words and groups, lays out the three files, writes
 // them under temporary names, checks them through the loader and only then gives
 // them their names.
+#include "solver/engine/DictionaryWriter.h"
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -9,15 +11,14 @@
 #include <system_error>
 
 #include "solver/engine/DictFormat.h"
-#include "tools/mkdict/Collation.h"
-#include "tools/mkdict/Mkdict.h"
-#include "tools/mkdict/SynonymFiles.h"
-#include "tools/mkdict/Verify.h"
-#include "tools/mkdict/WordFile.h"
+#include "solver/engine/WriterCheck.h"
+#include "solver/engine/WriterCollation.h"
+#include "solver/engine/WriterSynonymFiles.h"
+#include "solver/engine/WriterWordFile.h"
 
 namespace fs = std::filesystem;
 
-namespace mkdict {
+namespace engine {
 
 namespace {
 
@@ -35,7 +36,7 @@ std::string Printable(const std::string& cp1252) {
     return out;
 }
 
-engine::TLetterList LoadedAlphabet(const Options& options) {
+engine::TLetterList LoadedAlphabet(const WriterOptions& options) {
     // The loader's own rule: the Danish letters first for language 6, then the
     // header's letters, repeats ignored.
     engine::TLetterList list;
@@ -112,9 +113,9 @@ int32_t CompileResult::GroupOffset(const std::string& head) const {
     return it == groupOffsets.end() ? -1 : it->second;
 }
 
-CompileResult CompileToDir(const Options& options, const std::vector<std::string>& words,
+CompileResult CompileToDir(const WriterOptions& options, const std::vector<std::string>& words,
                            const Thesaurus& thesaurus, const std::string& hostDir,
-                           const Bases& bases) {
+                           const FileBases& bases) {
     const engine::TLetterList alphabet = LoadedAlphabet(options);
     for (const auto& w : words) ValidateWord(w, alphabet, options.extraWordChars);
     for (const auto& g : thesaurus.groups) {
@@ -184,4 +185,4 @@ CompileResult CompileToDir(const Options& options, const std::vector<std::string
     return result;
 }
 
-}  // namespace mkdict
+}  // namespace engine

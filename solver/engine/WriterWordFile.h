@@ -8,7 +8,7 @@
 
 #include "solver/engine/LetterListUnit.h"
 
-namespace mkdict {
+namespace engine {
 
 struct IndexEntry {
     int32_t offset = 0;
@@ -33,4 +33,4 @@ WordFileLayout LayOutWordFile(const std::string& header, const engine::TLetterLi
                               const std::vector<std::string>& words,
                               const std::vector<int32_t>& links);
 
-}  // namespace mkdict
+}  // namespace engine

@@ -1,4 +1,4 @@
-// The order mkdict writes words and synonyms in: the loaded alphabet's order for
+// The order the writer writes words and synonyms in: the loaded alphabet's order for
 // its letters (so Danish Æ Ø Å come after Z), every other character before the
 // letters by its byte value.
 #pragma once
@@ -8,7 +8,7 @@
 
 #include "solver/engine/LetterListUnit.h"
 
-namespace mkdict {
+namespace engine {
 
 class Collation {
   public:
@@ -33,4 +33,4 @@ class Collation {
     uint16_t FKey[256];
 };
 
-}  // namespace mkdict
+}  // namespace engine
