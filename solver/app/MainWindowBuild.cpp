@@ -2,13 +2,14 @@
 // geometry that places them. The class declaration (MainUnit.h) says what each
 // control is; this file says where it stands and how big it is.
 //
-// Why fixed rules and not Qt layouts: the window keeps the designed proportions
-// (the toolbar, the status strip, the splitter and the input lines are sized from
-// the client area), and the tests and the keyboard checks find every control at
-// the same place whatever the style. So a new control is created in
-// CreateControls (or, for one per tab, in BuildResultPages) and placed in
-// FormResize or TopPanelResize; its texts go into MainTexts.cpp and a menu item
-// into the table in MainMenus.cpp.
+// Why here and not beside the handlers: creation and placement are read together
+// (a control's size comes from the client area and its neighbours), and kept
+// apart from what the controls do they are easy to find. Why fixed rules and not
+// Qt layouts: the window keeps its designed proportions (toolbar, status strip,
+// splitter, input lines sized from the client area) and behaves the same whatever
+// the style. A new control is created in CreateControls (one per tab: in
+// BuildResultPages) and placed in FormResize or TopPanelResize; its texts go into
+// MainTexts.cpp, and a menu item is a row of the table in MainMenus.cpp.
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
