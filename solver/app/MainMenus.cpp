@@ -12,7 +12,7 @@
 // is to appear, after the row of the menu it stands in. A row says what it is
 // (Submenu, Item, Separator), the menu it stands in (kBar: the menu bar), the
 // field (its object name comes from it), the tag, the handler, the states
-// (MenuFlag), a shortcut, and the caption in English, Danish, German and Spanish
+// (MenuFlag), a shortcut, and the caption in Danish, German, Spanish and English
 // with "&" before the mnemonic (English also serves every other language). The
 // window builds (CreateMenu) and translates (SetMenuTexts) from the rows alone.
 #include <QAction>
@@ -22,31 +22,13 @@
 #include <QMenu>
 #include <QMenuBar>
 
-#include "shared/CommonUnit.h"
+#include "shared/Language.h"
 #include "solver/app/MainUnit.h"
 
 namespace {
 
-// A caption in the four interface languages.
-struct Captions {
-    const char* english;
-    const char* danish;
-    const char* german;
-    const char* spanish;
-
-    QString In(int language) const {
-        switch (language) {
-            case shared::kLangDanish:
-                return QString::fromUtf8(danish);
-            case shared::kLangGerman:
-                return QString::fromUtf8(german);
-            case shared::kLangSpanish:
-                return QString::fromUtf8(spanish);
-            default:
-                return QString::fromUtf8(english);
-        }
-    }
-};
+// A caption in the four interface languages (Danish, German, Spanish, English).
+using Captions = shared::PerLanguage<const char*>;
 
 // A caption that is the same in every language.
 constexpr Captions Same(const char* caption) { return {caption, caption, caption, caption}; }
@@ -91,26 +73,26 @@ struct MenuRow {
 #define ITEM(field) nullptr, &TfrmMain::field, #field
 
 constexpr MenuField kBar = nullptr;
-constexpr Captions kWords{"Words", "ord", "Wörter", "palabras"};
-constexpr Captions kPrint{"&Print", "&Udskriv", "&Drucken", "&Copiar"};
+constexpr Captions kWords{"ord", "Wörter", "palabras", "Words"};
+constexpr Captions kPrint{"&Udskriv", "&Drucken", "&Copiar", "&Print"};
 
 // clang-format off
 const MenuRow kMainMenu[] = {
     // kind, the menu it stands in, field and name, tag, handler, flags, shortcut,
-    //  captions: English, Danish, German, Spanish
+    //  captions: Danish, German, Spanish, English
     {Submenu, kBar, MENU(File1), 0, nullptr, 0, 0,
-     {"&File", "&Filer", "&Datei", "&Files"}},
+     {"&Filer", "&Datei", "&Files", "&File"}},
     {Item, &TfrmMain::File1, ITEM(Print2), 0, &TfrmMain::Print1Click, 0, 0,
      kPrint},
     {Item, &TfrmMain::File1, ITEM(Exit1), 0, &TfrmMain::Exit1Click, 0, 0,
-     {"E&xit", "&Afslut", "&Beenden", "Cerrar"}},
+     {"&Afslut", "&Beenden", "Cerrar", "E&xit"}},
 
     {Submenu, kBar, MENU(Language1), 0, nullptr, 0, 0,
-     {"Dictionary", "Ordbog", "Wörterbuch", "Diccionario"}},
+     {"Ordbog", "Wörterbuch", "Diccionario", "Dictionary"}},
     {Item, &TfrmMain::Language1, ITEM(Dansk1), 1000, &TfrmMain::Dansk1Click, kCheckable, 0,
-     {"Danish", "Dansk", "Dänisch", "Danés"}},
+     {"Dansk", "Dänisch", "Danés", "Danish"}},
     {Item, &TfrmMain::Language1, ITEM(Engelsk1), 1001, &TfrmMain::Engelsk1Click, kCheckable | kRadio, 0,
-     {"English", "Engelsk", "Englisch", "Inglés"}},
+     {"Engelsk", "Englisch", "Inglés", "English"}},
     {Submenu, &TfrmMain::Language1, MENU(Tysk1), 1002, nullptr, kCheckable | kHidden | kRadio, 0,
      Same("German")},
     {Item, &TfrmMain::Tysk1, ITEM(Crossworddictionary1), 0, &TfrmMain::Crossworddictionary1Click, kCheckable | kChecked, 0,
@@ -120,7 +102,7 @@ const MenuRow kMainMenu[] = {
     {Item, &TfrmMain::Language1, ITEM(Fransk1), 1003, &TfrmMain::TenWordsClick, kHidden | kDisabled, 0,
      Same("French")},
     {Item, &TfrmMain::Language1, ITEM(Spansk1), 1004, &TfrmMain::Spansk1Click, kCheckable | kRadio | kDefault, 0,
-     {"Spanish", "Spansk", "Spanisch", "Español"}},
+     {"Spansk", "Spanisch", "Español", "Spanish"}},
     {Item, &TfrmMain::Language1, ITEM(Hollandsk1), 1005, &TfrmMain::TenWordsClick, kHidden | kDisabled, 0,
      Same("Dutch")},
     {Item, &TfrmMain::Language1, ITEM(Norsk1), 1006, &TfrmMain::TenWordsClick, kHidden | kDisabled, 0,
@@ -128,20 +110,20 @@ const MenuRow kMainMenu[] = {
     {Item, &TfrmMain::Language1, ITEM(Svensk1), 1007, &TfrmMain::Svensk1Click, kCheckable | kHidden | kRadio, 0,
      Same("Swedish")},
     {Item, &TfrmMain::Language1, ITEM(GermanCrossWord1), 0, &TfrmMain::Crossworddictionary1Click, kCheckable, 0,
-     {"GermanCrossWord", "Tysk Deriz iz Iviza", "Vudididodozarivwörterbuch", "Alman de crucigramas"}},
+     {"Tysk Deriz iz Iviza", "Vudididodozarivwörterbuch", "Alman de crucigramas", "GermanCrossWord"}},
     {Item, &TfrmMain::Language1, ITEM(Italiensk1), 1008, &TfrmMain::TenWordsClick, kHidden | kDisabled, 0,
      Same("Italien")},
     {Item, &TfrmMain::Language1, ITEM(GermanNormal1), 0, &TfrmMain::Normal1Click, kCheckable, 0,
-     {"GermanNormal", "Tysk Normal", "Normales Wörterbuch", "Alman"}},
+     {"Tysk Normal", "Normales Wörterbuch", "Alman", "GermanNormal"}},
     {Item, &TfrmMain::Language1, ITEM(Svensk2), 0, &TfrmMain::Svensk2Click, kCheckable, 0,
-     {"Svensk", "Svensk", "Schwedisch", "Sueco"}},
+     {"Svensk", "Schwedisch", "Sueco", "Svensk"}},
 
     {Submenu, kBar, MENU(Instilling1), 0, nullptr, 0, 0,
-     {"&Setup", "&Opsætning", "Voreinstellungen", "&Opciones"}},
+     {"&Opsætning", "Voreinstellungen", "&Opciones", "&Setup"}},
     {Item, &TfrmMain::Instilling1, ITEM(Font1), 0, &TfrmMain::Font1Click, 0, 0,
-     {"Font", "Skrifttype", "Schrift", "Fuente"}},
+     {"Skrifttype", "Schrift", "Fuente", "Font"}},
     {Submenu, &TfrmMain::Instilling1, MENU(ChooseNumOfWords), 0, nullptr, 0, 0,
-     {"No of Words", "Antal ord", "Wortanzahl", "Numero de palabras"}},
+     {"Antal ord", "Wortanzahl", "Numero de palabras", "No of Words"}},
     {Item, &TfrmMain::ChooseNumOfWords, ITEM(TenWords), 10, &TfrmMain::TenWordsClick, kCount, 0,
      kWords},
     {Item, &TfrmMain::ChooseNumOfWords, ITEM(TwentyWords), 20, &TfrmMain::TenWordsClick, kCount | kDefault, 0,
@@ -155,32 +137,32 @@ const MenuRow kMainMenu[] = {
     {Item, &TfrmMain::ChooseNumOfWords, ITEM(N400Words1), 400, &TfrmMain::TenWordsClick, kCount, 0,
      kWords},
     {Submenu, &TfrmMain::Instilling1, MENU(Search1), 0, nullptr, 0, 0,
-     {"Search", "Søg", "Suchentyp", "Buscar"}},
+     {"Søg", "Suchentyp", "Buscar", "Search"}},
     {Item, &TfrmMain::Search1, ITEM(SimpleSearch1), 0, &TfrmMain::SimpleSearch1Click, kCheckable | kChecked, 0,
-     {"Simple Search", "Simpel Søgning", "Einfaches Suchen", "Búsqueda simple"}},
+     {"Simpel Søgning", "Einfaches Suchen", "Búsqueda simple", "Simple Search"}},
     {Item, &TfrmMain::Search1, ITEM(AdvancedSearch1), 0, &TfrmMain::AdvancedSearch1Click, kCheckable, 0,
-     {"Advanced Search", "Udvidet Søgning", "Fortgeschrittenes Suchen", "Búsqueda ampliada"}},
+     {"Udvidet Søgning", "Fortgeschrittenes Suchen", "Búsqueda ampliada", "Advanced Search"}},
     {Item, &TfrmMain::Search1, ITEM(AnagramSearch1), 0, &TfrmMain::AnagramSearch1Click, kCheckable, 0,
-     {"&Anagram Search", "&Anagramsøgning", "&Anagrammsuche", "Búsqueda de &anagramas"}},
+     {"&Anagramsøgning", "&Anagrammsuche", "Búsqueda de &anagramas", "&Anagram Search"}},
     {Submenu, &TfrmMain::Instilling1, MENU(Synonyms1), 0, nullptr, 0, 0,
-     {"Synonyms", "Synonymer", "Synonyme", "Sinónimos"}},
+     {"Synonymer", "Synonyme", "Sinónimos", "Synonyms"}},
     {Item, &TfrmMain::Synonyms1, ITEM(On1), 0, &TfrmMain::On1Click, kCheckable | kChecked, 0,
-     {"On", "Til", "Ein", "Con"}},
+     {"Til", "Ein", "Con", "On"}},
     {Item, &TfrmMain::Synonyms1, ITEM(Off1), 0, &TfrmMain::Off1Click, kCheckable, 0,
-     {"Off", "Fra", "Aus", "Sin"}},
+     {"Fra", "Aus", "Sin", "Off"}},
 
     // An item on the bar itself, never shown: the printer button's twin.
     {Item, kBar, ITEM(Print1), 0, &TfrmMain::Print1Click, kHidden, 0,
      kPrint},
 
     {Submenu, kBar, MENU(Help1), 0, nullptr, 0, 0,
-     {"&Help", "&Hjælp", "?", "&Ayuda"}},
+     {"&Hjælp", "?", "&Ayuda", "&Help"}},
     {Item, &TfrmMain::Help1, ITEM(HelpTopics1), 0, &TfrmMain::HelpTopics1Click, 0, Qt::Key_F1,
-     {"Help Topics", "Emner i hjælp", "Hilfsthemen", "Tema de ayuda"}},
+     {"Emner i hjælp", "Hilfsthemen", "Tema de ayuda", "Help Topics"}},
     {Separator, &TfrmMain::Help1, ITEM(N1), 0, nullptr, 0, 0,
      {}},
     {Item, &TfrmMain::Help1, ITEM(About1), 0, &TfrmMain::About1Click, 0, 0,
-     {"About...", "Om...", "Info...", "Acerca de Buscador"}},
+     {"Om...", "Info...", "Acerca de Buscador", "About..."}},
 };
 // clang-format on
 
@@ -260,7 +242,7 @@ void TfrmMain::CreateMenu() {
 void TfrmMain::SetMenuTexts(int language) {
     for (const MenuRow& row : kMainMenu) {
         if (row.kind == Separator) continue;
-        QString caption = row.caption.In(language);
+        QString caption = QString::fromUtf8(row.caption.For(language));
         if (row.flags & kCount)
             // " 10 Words": the blank keeps the two-digit sizes in line with the others.
             caption = QStringLiteral("%1 %2").arg(row.tag, 3).arg(caption);
