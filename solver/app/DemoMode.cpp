@@ -3,10 +3,6 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTabWidget>
-#include <QToolButton>
 #include <algorithm>
 #include <chrono>
 #include <cstring>
@@ -14,8 +10,6 @@
 
 #include "platform/Clock.h"
 #include "platform/Text.h"
-#include "platform/qt/AnsiText.h"
-#include "solver/app/MainUnit.h"
 
 namespace {
 
@@ -97,16 +91,15 @@ void DemoPause(unsigned milliseconds) {
     }
 }
 
-void DemoStep(TfrmMain& form) {
+void DemoStep(DemoTarget& target) {
     // The pause and a running search let timer events through; a step never starts
     // inside another step or inside a search (whose line it would overwrite).
-    if (!gDemoMode || !gDemoIdle || gInStep || form.SearchRunning() || UserWindowOpen()) return;
+    if (!gDemoMode || !gDemoIdle || gInStep || target.DemoBusy() || UserWindowOpen()) return;
     gInStep = true;
     gDemoIdle = false;
 
-    const TfrmMain::TabControls c = form.FindTabControls(form.ActiveSheet());
-    if (c.Edit && c.Button) {
-        c.Edit->clear();
+    if (target.DemoCanType()) {
+        target.DemoType(std::string());
         const size_t alphabetSize = std::strlen(DemoAlphabet);
         std::uniform_int_distribution<int> count(0, 7);
         std::uniform_int_distribution<size_t> place(0, alphabetSize - 1);
@@ -115,15 +108,13 @@ void DemoStep(TfrmMain& form) {
         for (int i = 0; i < n; ++i) {
             mask.push_back(DemoAlphabet[place(gRandom)]);
             // The whole text anew each time, so the line shows the mask growing.
-            c.Edit->setText(AnsiToQString(mask));
+            target.DemoType(mask);
         }
-        c.Button->click();
+        target.DemoSearch();
 
-        const int page = form.PageControl1->currentIndex();
-        if (form.sbSynonyms->isChecked() && page >= 0 && page < TfrmMain::kPageCount) {
-            const engine::WordLinkList& links = form.TabWordLinks[static_cast<size_t>(page)];
-            if (links.Count() > 0 && links.Objects(0))
-                form.ShowSynonyms(links.Objects(0)->SynonymLink, true);
+        if (target.DemoSynonymsOn()) {
+            if (const std::optional<int32_t> link = target.DemoFirstMarkedWord())
+                target.DemoShowSynonyms(*link);
         }
         DemoPause(kPauseMs);
     }

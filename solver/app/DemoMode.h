@@ -8,12 +8,41 @@
 // the platform clock, so tests advance it; the window keeps painting during it,
 // and the first key or click of the user ends it and is handled at once. No step
 // starts while a modal window or a menu is open.
+//
+// Why DemoTarget: the demonstration decides what to type and when; the window
+// knows how its controls do it. Through this small interface the demonstration
+// needs nothing of the window's widgets, the two do not include each other, and
+// the mask generation and the order of a step are tested with a fake target that
+// records the calls (DemoMode_test.cpp). A new action of the demonstration is a
+// new member here, implemented by TfrmMain (MainUnit.cpp) and by the fake.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
-class TfrmMain;
+// What the demonstration asks of the window.
+class DemoTarget {
+  public:
+    virtual ~DemoTarget() = default;
+    // A search runs: a step would overwrite the line it searches.
+    virtual bool DemoBusy() const = 0;
+    // The active tab has an input line and a Search button to type into and press.
+    virtual bool DemoCanType() const = 0;
+    // Puts text (Windows-1252) into the active tab's input line in place of what it
+    // holds; an empty text clears the line.
+    virtual void DemoType(const std::string& text) = 0;
+    // Presses the active tab's Search button.
+    virtual void DemoSearch() = 0;
+    // Whether the synonyms panel is switched on.
+    virtual bool DemoSynonymsOn() const = 0;
+    // The synonym link of the first marked word in the results of the tab on show,
+    // if it has one.
+    virtual std::optional<int32_t> DemoFirstMarkedWord() const = 0;
+    // Shows the synonyms at link in the synonyms panel, from the group's heading.
+    virtual void DemoShowSynonyms(int32_t link) = 0;
+};
 
 // The characters a demonstration mask is drawn from: 21 letters, 13 "*", 54 "?".
 inline constexpr const char* DemoAlphabet =
@@ -31,7 +60,7 @@ void DemoIdleHandler();
 
 // One demonstration step (from the window's 500-ms timer); nothing unless the
 // mode is on and the program was idle.
-void DemoStep(TfrmMain& form);
+void DemoStep(DemoTarget& target);
 // Waits milliseconds by the platform clock, letting the window paint, until the
 // user presses a key or clicks.
 void DemoPause(unsigned milliseconds);

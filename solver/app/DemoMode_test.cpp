@@ -14,8 +14,10 @@
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -51,6 +53,158 @@ TEST(DemoModeSwitch, TheAlphabetHoldsTwentyOneLettersThirteenStarsAndFiftyFourQu
     EXPECT_EQ(alphabet.size(), 88u);
     EXPECT_EQ(std::count(alphabet.begin(), alphabet.end(), '*'), 13);
     EXPECT_EQ(std::count(alphabet.begin(), alphabet.end(), '?'), 54);
+}
+
+// --- Without a window: a fake target records what a step asks of it ---------------
+
+class RecordingTarget : public DemoTarget {
+  public:
+    bool busy = false;
+    bool canType = true;
+    bool synonymsOn = true;
+    std::optional<int32_t> firstMarked = 42;
+    std::vector<std::string> calls;
+    // Runs inside DemoSearch, as the timer may while a search runs.
+    std::function<void()> duringSearch;
+
+    bool DemoBusy() const override { return busy; }
+    bool DemoCanType() const override { return canType; }
+    void DemoType(const std::string& text) override { calls.push_back("type " + text); }
+    void DemoSearch() override {
+        calls.push_back("search");
+        if (duringSearch) duringSearch();
+    }
+    bool DemoSynonymsOn() const override { return synonymsOn; }
+    std::optional<int32_t> DemoFirstMarkedWord() const override { return firstMarked; }
+    void DemoShowSynonyms(int32_t link) override {
+        calls.push_back("synonyms " + std::to_string(link));
+    }
+};
+
+class DemoSteps : public ::testing::Test {
+  protected:
+    // The pause looks at the event queue and for open modal windows and menus.
+    static void SetUpTestSuite() { testsupport::EnsureQApplication(); }
+    void SetUp() override {
+        platform::SetClock(&clock);
+        SetDemoMode(true);
+        SeedDemoRandom(7);
+    }
+    void TearDown() override {
+        SetDemoMode(false);
+        platform::SetClock(nullptr);
+    }
+    // One timer tick after the program went idle; the calls it made.
+    std::vector<std::string> IdleStep() {
+        target.calls.clear();
+        DemoIdleHandler();
+        DemoStep(target);
+        return target.calls;
+    }
+
+    platform::ManualClock clock;
+    RecordingTarget target;
+};
+
+TEST_F(DemoSteps, AStepClearsTheLineTypesTheMaskGrowingSearchesShowsSynonymsAndPauses) {
+    std::set<size_t> lengths;
+    std::set<char> kinds;  // 'A' for any letter, '*', '?'
+    for (int step = 0; step < 300; ++step) {
+        const uint64_t before = clock.TotalSlept();
+        const std::vector<std::string> calls = IdleStep();
+        ASSERT_GE(calls.size(), 5u) << step;
+        EXPECT_EQ(calls.front(), "type ") << step;
+        const size_t typed = calls.size() - 3;  // the clearing, the search and the synonyms
+        lengths.insert(typed);
+        std::string mask;
+        for (size_t i = 1; i <= typed; ++i) {
+            const std::string& call = calls[i];
+            ASSERT_EQ(call.size(), mask.size() + 6) << call;  // "type " and one more character
+            ASSERT_EQ(call.substr(0, call.size() - 1), "type " + mask) << call;
+            const char ch = call.back();
+            ASSERT_NE(std::strchr(DemoAlphabet, ch), nullptr) << call;
+            kinds.insert(ch == '*' || ch == '?' ? ch : 'A');
+            mask.push_back(ch);
+        }
+        EXPECT_EQ(calls[typed + 1], "search");
+        EXPECT_EQ(calls[typed + 2], "synonyms 42");
+        EXPECT_EQ(clock.TotalSlept() - before, 2000u) << step;
+        EXPECT_FALSE(DemoIdle());
+    }
+    EXPECT_EQ(lengths, (std::set<size_t>{2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(kinds, (std::set<char>{'*', '?', 'A'}));
+}
+
+TEST_F(DemoSteps, TheSameSeedGivesTheSameMasks) {
+    std::vector<std::vector<std::string>> first;
+    for (int step = 0; step < 20; ++step) first.push_back(IdleStep());
+    SeedDemoRandom(7);
+    for (int step = 0; step < 20; ++step) EXPECT_EQ(IdleStep(), first[step]) << step;
+}
+
+TEST_F(DemoSteps, SynonymsAreShownOnlyWithThePanelOnAndAMarkedWord) {
+    struct Case {
+        bool synonymsOn;
+        std::optional<int32_t> firstMarked;
+        bool shown;
+    };
+    for (const Case c : {Case{true, 42, true}, Case{false, 42, false}, Case{true, {}, false},
+                         Case{true, 0, true}}) {
+        target.synonymsOn = c.synonymsOn;
+        target.firstMarked = c.firstMarked;
+        const std::vector<std::string> calls = IdleStep();
+        ASSERT_FALSE(calls.empty());
+        const bool shown = calls.back().rfind("synonyms ", 0) == 0;
+        EXPECT_EQ(shown, c.shown) << c.synonymsOn << " " << c.firstMarked.value_or(-1);
+        if (shown) {
+            EXPECT_EQ(calls.back(), "synonyms " + std::to_string(*c.firstMarked));
+        }
+    }
+}
+
+TEST_F(DemoSteps, NoStepWhenOffNotIdleOrBusyAndNoPauseWithoutALineToTypeInto) {
+    struct Case {
+        const char* name;
+        bool demo, idle, busy, canType;
+        bool idleAfter;  // a step that started uses up the idleness
+    };
+    const Case cases[] = {
+        {"off", false, true, false, true, true},
+        {"not idle", true, false, false, true, false},
+        {"busy", true, true, true, true, true},
+        {"no line", true, true, false, false, false},
+    };
+    for (const Case& c : cases) {
+        IdleStep();  // an ordinary step uses up the idleness an earlier case left
+        ASSERT_FALSE(DemoIdle());
+        SetDemoMode(c.demo);
+        target.busy = c.busy;
+        target.canType = c.canType;
+        target.calls.clear();
+        if (c.idle) DemoIdleHandler();
+        const uint64_t before = clock.TotalSlept();
+        DemoStep(target);
+        EXPECT_TRUE(target.calls.empty()) << c.name;
+        EXPECT_EQ(clock.TotalSlept(), before) << c.name;
+        EXPECT_EQ(DemoIdle(), c.idleAfter) << c.name;
+        SetDemoMode(true);
+        target.busy = false;
+        target.canType = true;
+    }
+}
+
+TEST_F(DemoSteps, ATickDuringAStepStartsNoOtherStep) {
+    std::vector<std::string> nested;
+    target.duringSearch = [&] {
+        const size_t before = target.calls.size();
+        DemoIdleHandler();
+        DemoStep(target);
+        nested.assign(target.calls.begin() + static_cast<std::ptrdiff_t>(before),
+                      target.calls.end());
+    };
+    const std::vector<std::string> calls = IdleStep();
+    EXPECT_TRUE(nested.empty());
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "search"), 1);
 }
 
 class Demo : public windowtest::WindowTest {

@@ -36,7 +36,6 @@
 namespace {
 
 struct AnagramTexts {
-    const char* menu;
     const char* letters;
     const char* known;
     const char* lengths;
@@ -58,8 +57,7 @@ struct AnagramTexts {
 AnagramTexts AnagramTextsFor(int language) {
     switch (language) {
         case shared::kLangDanish:
-            return {"&Anagramsøgning",
-                    "&Bogstaver:",
+            return {"&Bogstaver:",
                     "&Kendte bogstaver:",
                     "O&rdlængder:",
                     "Brug &nogle bogstaver",
@@ -77,8 +75,7 @@ AnagramTexts AnagramTextsFor(int language) {
                     "1 svar fundet",
                     "%1 vist - der findes flere"};
         case shared::kLangGerman:
-            return {"&Anagrammsuche",
-                    "&Buchstaben:",
+            return {"&Buchstaben:",
                     "Be&kannt:",
                     "&Wortlängen:",
                     "&Nur einige Buchstaben",
@@ -97,8 +94,7 @@ AnagramTexts AnagramTextsFor(int language) {
                     "1 Lösung gefunden",
                     "%1 angezeigt - es gibt mehr"};
         case shared::kLangSpanish:
-            return {"Búsqueda de &anagramas",
-                    "&Letras:",
+            return {"&Letras:",
                     "Letras &conocidas:",
                     "Lon&gitudes:",
                     "&Usar solo algunas",
@@ -116,8 +112,7 @@ AnagramTexts AnagramTextsFor(int language) {
                     "1 respuesta encontrada",
                     "%1 mostradas - hay más"};
         default:
-            return {"&Anagram Search",
-                    "&Letters:",
+            return {"&Letters:",
                     "&Known letters:",
                     "&Word lengths:",
                     "&Use some letters",
@@ -214,7 +209,6 @@ TfrmMain::AnagramControls TfrmMain::FindAnagramControls(QWidget* sheet) const {
 
 void TfrmMain::SetAnagramTexts(int language) {
     const AnagramTexts t = AnagramTextsFor(language);
-    AnagramSearch1->setText(U(t.menu));
     for (const AnagramControls& a : FAnagramControls) {
         a.LettersLabel->setText(U(t.letters));
         a.KnownLabel->setText(U(t.known));

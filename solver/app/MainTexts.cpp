@@ -56,20 +56,9 @@ void TfrmMain::SetTexts() {
     TextNoWords = AnsiToQString(endTexts.TextNoWords);
     TextAborted = AnsiToQString(endTexts.TextAborted);
 
-    struct MenuTexts {
-        const char *file, *print, *exit, *dictionary, *danish, *english, *spanish, *germanCrossword,
-            *germanNormal, *swedish, *setup, *font, *numWords, *words, *search, *simple, *advanced,
-            *synonyms, *on, *off, *help, *helpTopics, *about;
-    };
     struct Hints {
         const char *font, *print, *synonyms, *searchType, *help, *sort;
     };
-    MenuTexts m{"&File",           "&Print",      "E&xit",   "Dictionary",
-                "Danish",          "English",     "Spanish", "GermanCrossWord",
-                "GermanNormal",    "Svensk",      "&Setup",  "Font",
-                "No of Words",     "Words",       "Search",  "Simple Search",
-                "Advanced Search", "Synonyms",    "On",      "Off",
-                "&Help",           "Help Topics", "About..."};
     Hints h{"Change font",           "Print",     "Synonyms on/off",
             "Change type of search", "Show Help", "Sort"};
     const char* search = "Search";
@@ -78,12 +67,6 @@ void TfrmMain::SetTexts() {
         case shared::kLangDanish:
             FApplicationTitle = QStringLiteral("Rizar");
             FProductTitle = QStringLiteral("Rizar - Krydsordshjælp");
-            m = {"&Filer",          "&Udskriv",      "&Afslut",    "Ordbog",
-                 "Dansk",           "Engelsk",       "Spansk",     "Tysk Deriz iz Iviza",
-                 "Tysk Normal",     "Svensk",        "&Opsætning", "Skrifttype",
-                 "Antal ord",       "ord",           "Søg",        "Simpel Søgning",
-                 "Udvidet Søgning", "Synonymer",     "Til",        "Fra",
-                 "&Hjælp",          "Emner i hjælp", "Om..."};
             h = {"Skift skrifttype",  "Udskriv",
                  "Synonymer til/fra", "Skift mellem udvidet og simpel søgning",
                  "Vis hjælp",         "Sort"};
@@ -93,29 +76,6 @@ void TfrmMain::SetTexts() {
         case shared::kLangGerman:
             FApplicationTitle = QStringLiteral("Vader");
             FProductTitle = QStringLiteral("Vader - Kreuzworthilfe");
-            m = {"&Datei",
-                 "&Drucken",
-                 "&Beenden",
-                 "Wörterbuch",
-                 "Dänisch",
-                 "Englisch",
-                 "Spanisch",
-                 "Vudididodozarivwörterbuch",
-                 "Normales Wörterbuch",
-                 "Schwedisch",
-                 "Voreinstellungen",
-                 "Schrift",
-                 "Wortanzahl",
-                 "Wörter",
-                 "Suchentyp",
-                 "Einfaches Suchen",
-                 "Fortgeschrittenes Suchen",
-                 "Synonyme",
-                 "Ein",
-                 "Aus",
-                 "?",
-                 "Hilfsthemen",
-                 "Info..."};
             h = {"Change schrift",   "Drucken",
                  "Synonyme ein/aus", "Einfaches/Fortgeschrittenes Suchen",
                  "Hilfsthemen",      "Sort"};
@@ -125,29 +85,6 @@ void TfrmMain::SetTexts() {
         case shared::kLangSpanish:
             FApplicationTitle = QStringLiteral("Tarvix");
             FProductTitle = QStringLiteral("Tarvix - Ayuda para crucigramas");
-            m = {"&Files",
-                 "&Copiar",
-                 "Cerrar",
-                 "Diccionario",
-                 "Danés",
-                 "Inglés",
-                 "Español",
-                 "Alman de crucigramas",
-                 "Alman",
-                 "Sueco",
-                 "&Opciones",
-                 "Fuente",
-                 "Numero de palabras",
-                 "palabras",
-                 "Buscar",
-                 "Búsqueda simple",
-                 "Búsqueda ampliada",
-                 "Sinónimos",
-                 "Con",
-                 "Sin",
-                 "&Ayuda",
-                 "Tema de ayuda",
-                 "Acerca de Buscador"};
             h = {"Cambio fuente",           "Print", "Sínonimos on/off",
                  "Cambio metode de buscar", "Ayuda", "Orden"};
             search = "Buscar";
@@ -165,34 +102,8 @@ void TfrmMain::SetTexts() {
     shared::SetApplicationHelpFile(shared::GetProgramDir() + shared::HelpFileName(language));
 
     auto u = [](const char* s) { return QString::fromUtf8(s); };
-    File1->setTitle(u(m.file));
-    Print2->setText(u(m.print));
-    Print1->setText(u(m.print));
-    Exit1->setText(u(m.exit));
-    Language1->setTitle(u(m.dictionary));
-    Dansk1->setText(u(m.danish));
-    Engelsk1->setText(u(m.english));
-    Spansk1->setText(u(m.spanish));
-    GermanCrossWord1->setText(u(m.germanCrossword));
-    GermanNormal1->setText(u(m.germanNormal));
-    Svensk2->setText(u(m.swedish));
-    Instilling1->setTitle(u(m.setup));
-    Font1->setText(u(m.font));
-    ChooseNumOfWords->setTitle(u(m.numWords));
-    for (QAction* a : {TenWords, TwentyWords, FiftyWords, N100Words1, N200Words1, N400Words1}) {
-        const int tag = a->property("tag").toInt();
-        // " 10 Words": the blank keeps the two-digit sizes in line with the others.
-        a->setText(QStringLiteral("%1 %2").arg(tag, 3).arg(u(m.words)));
-    }
-    Search1->setTitle(u(m.search));
-    SimpleSearch1->setText(u(m.simple));
-    AdvancedSearch1->setText(u(m.advanced));
-    Synonyms1->setTitle(u(m.synonyms));
-    On1->setText(u(m.on));
-    Off1->setText(u(m.off));
-    Help1->setTitle(u(m.help));
-    HelpTopics1->setText(u(m.helpTopics));
-    About1->setText(u(m.about));
+    // The menu's captions stand in its table (MainMenus.cpp).
+    SetMenuTexts(language);
 
     spdbtnFont->setToolTip(u(h.font));
     sbPrint->setToolTip(u(h.print));

@@ -3,11 +3,14 @@
 // the synonyms panel right of a draggable splitter; the toolbar, the status strip
 // and the main menu.
 //
-// The class is spread over files by concern: MainUnit.cpp (construction, layout,
-// the menu's handlers), MainTexts.cpp (texts by language), MainKeys.cpp (keyboard
-// routing), MainSearch.cpp (the search run), MainSynonyms.cpp (the synonyms panel),
+// The class is spread over files by concern: MainUnit.cpp (creation, FormCreate,
+// the handlers), MainWindowBuild.cpp (the controls and the geometry that places
+// them), MainMenus.cpp (the main menu as a table: add a menu item there),
+// MainTexts.cpp (texts by language), MainKeys.cpp (keyboard routing),
+// MainSearch.cpp (the search run), MainSynonyms.cpp (the synonyms panel),
 // MainSettings.cpp (preferences and dictionary loading), MainGlyphs.cpp (glyphs),
-// MainAnagrams.cpp (the anagram search mode).
+// MainPrinting.cpp (the printer button), MainAnagrams.cpp (the anagram search
+// mode). The demonstration (DemoMode.h) sees the window only as a DemoTarget.
 //
 // Search modes: simple (the input line), advanced (the letter row) and anagram
 // search, in which each tab's top panel holds the letters in the input line, the
@@ -117,7 +120,7 @@ class SearchRunFilter : public QObject {
     std::vector<Held> FHeld;
 };
 
-class TfrmMain : public QMainWindow {
+class TfrmMain : public QMainWindow, private DemoTarget {
     Q_OBJECT
 
     // The engine state lives as long as the window. Declared first: the synonym
@@ -384,9 +387,21 @@ class TfrmMain : public QMainWindow {
   private:
     class MemoSink;
 
+    // What the demonstration does through the window (DemoMode.h): the active
+    // tab's input line and Search button, and the synonyms panel.
+    bool DemoBusy() const override;
+    bool DemoCanType() const override;
+    void DemoType(const std::string& text) override;
+    void DemoSearch() override;
+    bool DemoSynonymsOn() const override;
+    std::optional<int32_t> DemoFirstMarkedWord() const override;
+    void DemoShowSynonyms(int32_t link) override;
+
     void CreateControls(int clientWidth);
     void CreateMenu();
     void SetTexts();
+    // The menu's captions in a language, from the menu's table.
+    void SetMenuTexts(int language);
     void SetDefaultItem(QAction* item);
     bool HandleKeyEvent(QObject* watched, QKeyEvent* event);
     void LayoutStatusStrip();
