@@ -53,13 +53,13 @@ void WriteProductString(std::string_view product, std::string_view section, std:
 }
 
 int32_t ReadProductInteger(std::string_view product, std::string_view section,
-                           std::string_view name) {
+                           std::string_view name, int32_t notFound) {
     try {
         TRegistry reg(RootKey::LocalMachine, RegAccess::Read);
-        if (!OpenSection(reg, product, section, false)) return kNotFound;
+        if (!OpenSection(reg, product, section, false)) return notFound;
         return reg.ReadInteger(name);
     } catch (const std::exception&) {
-        return kNotFound;
+        return notFound;
     }
 }
 

@@ -4,23 +4,20 @@
 //
 // Each operation is self-contained: it opens its own accessor, walks the path one
 // key at a time, reads or writes one value and releases everything. Readers never
-// fail toward the caller (empty string, or the not-found sentinel); writers lose a
-// failed write silently. Names and values are Windows-1252.
+// fail toward the caller (empty string, or the caller's not-found value); writers
+// lose a failed write silently. Names and values are Windows-1252.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-// The not-found sentinel of the program that links this unit: -3454 in the solver
-// and its tools, -4347 in the setup. Chosen per library target at build time.
-#ifndef ZEMBLE_NOT_FOUND_SENTINEL
-#define ZEMBLE_NOT_FOUND_SENTINEL (-3454)
-#endif
-
 namespace shared {
 
-constexpr int32_t kNotFound = ZEMBLE_NOT_FOUND_SENTINEL;
+// What an integer read answers when the value cannot be read: each program has
+// its own, and passes it where it reads.
+constexpr int32_t kSolverNotFound = -3454;  // the solver and its tools
+constexpr int32_t kSetupNotFound = -4347;   // the setup
 // Below HKEY_LOCAL_MACHINE.
 inline constexpr const char* kProductKey = "SOFTWARE\\CrossWord Zemble";
 inline constexpr const char* ProductKey = kProductKey;
@@ -29,8 +26,10 @@ std::string ReadProductString(std::string_view product, std::string_view section
                               std::string_view name);
 void WriteProductString(std::string_view product, std::string_view section, std::string_view name,
                         std::string_view value);
+// The value, or notFound when a key or the value is missing, the value is not an
+// integer, or any other error occurs.
 int32_t ReadProductInteger(std::string_view product, std::string_view section,
-                           std::string_view name);
+                           std::string_view name, int32_t notFound);
 void WriteProductInteger(std::string_view product, std::string_view section, std::string_view name,
                          int32_t value);
 

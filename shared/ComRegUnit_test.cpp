@@ -17,10 +17,12 @@ class ComRegUnitTest : public ::testing::Test {
 };
 
 TEST_F(ComRegUnitTest, EmptyMachineGivesDefaultsAndCreatesNothing) {
-    EXPECT_EQ(shared::kNotFound, -3454);  // the solver's sentinel in this test program
     EXPECT_EQ(shared::ReadProductString("Tarvix", "Language", "DictLanguage"), "");
-    EXPECT_EQ(shared::ReadProductInteger("Tarvix", "Language", "MainLanguage"), -3454);
-    EXPECT_EQ(shared::ReadProductInteger("CDROM", "Install", "Path"), -3454);
+    EXPECT_EQ(
+        shared::ReadProductInteger("Tarvix", "Language", "MainLanguage", shared::kSolverNotFound),
+        -3454);
+    EXPECT_EQ(shared::ReadProductInteger("CDROM", "Install", "Path", shared::kSolverNotFound),
+              -3454);
     EXPECT_FALSE(TRegistry(RootKey::LocalMachine).KeyExists("SOFTWARE\\CrossWord Zemble"));
 }
 
@@ -32,23 +34,45 @@ TEST_F(ComRegUnitTest, FirstWriteCreatesTheWholePath) {
     ASSERT_TRUE(reg.OpenKey("SOFTWARE\\CrossWord Zemble\\Tarvix\\Language", false));
     EXPECT_EQ(reg.ReadInteger("MainLanguage"), 7);
     EXPECT_EQ(reg.CurrentPath(), "SOFTWARE\\CrossWord Zemble\\Tarvix\\Language");
-    EXPECT_EQ(shared::ReadProductInteger("Tarvix", "Language", "MainLanguage"), 7);
+    EXPECT_EQ(
+        shared::ReadProductInteger("Tarvix", "Language", "MainLanguage", shared::kSolverNotFound),
+        7);
     EXPECT_EQ(shared::ReadProductString("CDROM", "Install", "Path"), "D:\\");
     // Names ignore case.
     EXPECT_EQ(shared::ReadProductString("cdrom", "INSTALL", "path"), "D:\\");
 
     // The last writer wins.
     shared::WriteProductInteger("Tarvix", "Language", "MainLanguage", 6);
-    EXPECT_EQ(shared::ReadProductInteger("Tarvix", "Language", "MainLanguage"), 6);
+    EXPECT_EQ(
+        shared::ReadProductInteger("Tarvix", "Language", "MainLanguage", shared::kSolverNotFound),
+        6);
+}
+
+// Each program reads a missing value as its own not-found value.
+TEST_F(ComRegUnitTest, EachProgramReadsMissingAsItsOwnValue) {
+    EXPECT_EQ(
+        shared::ReadProductInteger("Tarvix", "Dictionary", "DictionaryNo", shared::kSetupNotFound),
+        -4347);
+    EXPECT_EQ(
+        shared::ReadProductInteger("Tarvix", "Dictionary", "DictionaryNo", shared::kSolverNotFound),
+        -3454);
+    shared::WriteProductInteger("Tarvix", "Dictionary", "DictionaryNo", 4);
+    EXPECT_EQ(
+        shared::ReadProductInteger("Tarvix", "Dictionary", "DictionaryNo", shared::kSetupNotFound),
+        4);
 }
 
 TEST_F(ComRegUnitTest, OtherTypeReadsAsMissing) {
     shared::WriteProductString("Tarvix", "Language", "MainLanguage", "7");
     shared::WriteProductInteger("Tarvix", "NumOfWords", "NumOfWords", 40);
-    EXPECT_EQ(shared::ReadProductInteger("Tarvix", "Language", "MainLanguage"), shared::kNotFound);
+    EXPECT_EQ(
+        shared::ReadProductInteger("Tarvix", "Language", "MainLanguage", shared::kSolverNotFound),
+        shared::kSolverNotFound);
     EXPECT_EQ(shared::ReadProductString("Tarvix", "NumOfWords", "NumOfWords"), "");
     // A section that exists with the value missing.
-    EXPECT_EQ(shared::ReadProductInteger("Tarvix", "Language", "HelpLanguage"), shared::kNotFound);
+    EXPECT_EQ(
+        shared::ReadProductInteger("Tarvix", "Language", "HelpLanguage", shared::kSolverNotFound),
+        shared::kSolverNotFound);
 }
 
 TEST_F(ComRegUnitTest, BrokenStoreReadsDefaultsAndWritesNothing) {
@@ -57,8 +81,9 @@ TEST_F(ComRegUnitTest, BrokenStoreReadsDefaultsAndWritesNothing) {
     shared::WriteProductString("Tarvix", "Font", "Name", "Arial");
     shared::WriteClassesDefault("Builder.Document", "CLSID", "{x}");
     shared::RegisterFont("Technical (TrueType)", "TECHNIC.TTF");
-    EXPECT_EQ(shared::ReadProductInteger("Tarvix", "Dictionary", "DictionaryNo"),
-              shared::kNotFound);
+    EXPECT_EQ(
+        shared::ReadProductInteger("Tarvix", "Dictionary", "DictionaryNo", shared::kSolverNotFound),
+        shared::kSolverNotFound);
     EXPECT_EQ(shared::ReadProductString("Tarvix", "Font", "Name"), "");
 }
 

@@ -119,7 +119,9 @@ TEST_F(CommonUnitTest, DictionaryLanguageIsSetInMemoryOnly) {
     shared::SetDictionaryLanguage(6);
     EXPECT_EQ(shared::GetDictionaryLanguage(), 6);
     EXPECT_EQ(shared::GetMainLanguage(), 7);  // no second read replaces it
-    EXPECT_EQ(shared::ReadProductInteger("Tarvix", "Language", "DictionaryLanguage"), 7);
+    EXPECT_EQ(shared::ReadProductInteger("Tarvix", "Language", "DictionaryLanguage",
+                                         shared::kSolverNotFound),
+              7);
 }
 
 TEST_F(CommonUnitTest, HelpFileOfEachLanguage) {

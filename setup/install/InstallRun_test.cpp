@@ -130,7 +130,7 @@ class InstallRunTest : public ::testing::Test {
         return shared::ReadProductString(product, section, name);
     }
     int ProductInt(const char* product, const char* section, const char* name) {
-        return shared::ReadProductInteger(product, section, name);
+        return shared::ReadProductInteger(product, section, name, shared::kSetupNotFound);
     }
     std::string ClassDefault(const std::string& key) {
         platform::TRegistry reg(platform::RootKey::ClassesRoot);

@@ -20,7 +20,7 @@ using namespace uninsttest;
 namespace {
 
 int32_t ProductInteger(const char* product, const char* section, const char* name) {
-    return shared::ReadProductInteger(product, section, name);
+    return shared::ReadProductInteger(product, section, name, shared::kSetupNotFound);
 }
 
 class SideBySide : public MachineTest {

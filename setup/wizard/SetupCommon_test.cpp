@@ -125,7 +125,9 @@ TEST_F(SetupCommonTest, DefaultDictionaryByEdition) {
     for (auto [language, number] : {std::pair{6, 3}, {7, 1}, {10, 5}, {9, 4}, {29, 4}}) {
         SetupState.SetupLanguage = language;
         EXPECT_EQ(WriteDefaultDictionary(), number);
-        EXPECT_EQ(shared::ReadProductInteger("Tarvix", "Dictionary", "DictionaryNo"), number);
+        EXPECT_EQ(shared::ReadProductInteger("Tarvix", "Dictionary", "DictionaryNo",
+                                             shared::kSetupNotFound),
+                  number);
     }
 }
 

@@ -13,14 +13,16 @@ namespace app {
 namespace {
 
 void WriteIntegerIfMissing(const char* section, const char* name, int32_t value) {
-    if (shared::ReadProductInteger("Tarvix", section, name) == shared::kNotFound)
+    if (shared::ReadProductInteger("Tarvix", section, name, shared::kSolverNotFound) ==
+        shared::kSolverNotFound)
         shared::WriteProductInteger("Tarvix", section, name, value);
 }
 
 }  // namespace
 
 bool ApplyFirstRunDefaults() {
-    if (shared::ReadProductInteger("Tarvix", "Language", "MainLanguage") != shared::kNotFound)
+    if (shared::ReadProductInteger("Tarvix", "Language", "MainLanguage", shared::kSolverNotFound) !=
+        shared::kSolverNotFound)
         return false;
     const int locale = shared::LocaleLanguage();
     const int language = shared::InterfaceLanguageOf(locale);

@@ -27,7 +27,7 @@ class FirstRun : public ::testing::Test {
         }
     }
     static int Integer(const char* section, const char* name) {
-        return shared::ReadProductInteger("Tarvix", section, name);
+        return shared::ReadProductInteger("Tarvix", section, name, shared::kSolverNotFound);
     }
 
     testsupport::TempPrefix prefix;
@@ -85,8 +85,8 @@ TEST_F(FirstRun, KeepsWhatIsSavedAndNeverFollowsASetup) {
     testsupport::TempPrefix machine;
     shared::WriteProductInteger("Tarvix", "Language", "MainLanguage", 9);
     EXPECT_FALSE(app::ApplyFirstRunDefaults());
-    EXPECT_EQ(Integer("Language", "HelpLanguage"), shared::kNotFound);
-    EXPECT_EQ(Integer("Dictionary", "DictionaryNo"), shared::kNotFound);
+    EXPECT_EQ(Integer("Language", "HelpLanguage"), shared::kSolverNotFound);
+    EXPECT_EQ(Integer("Dictionary", "DictionaryNo"), shared::kSolverNotFound);
 }
 
 }  // namespace

@@ -286,8 +286,9 @@ HostDictionaryPaths PathsIn(const std::string& dir, const shared::DictionaryInfo
 // at its first start: the locale's language among the dictionaries found (in dir
 // when one is given), else the first dictionary.
 int DefaultDictionaryNumber(const std::optional<std::string>& dir) {
-    const int32_t saved = shared::ReadProductInteger("Tarvix", "Dictionary", "DictionaryNo");
-    if (saved != shared::kNotFound) return shared::DictionaryByNumber(saved).Number;
+    const int32_t saved =
+        shared::ReadProductInteger("Tarvix", "Dictionary", "DictionaryNo", shared::kSolverNotFound);
+    if (saved != shared::kSolverNotFound) return shared::DictionaryByNumber(saved).Number;
     const std::string programDir = dir ? std::string() : shared::GetProgramDir();
     const std::string installPath =
         dir ? std::string() : shared::ReadProductString("Tarvix", "InstallDir", "Path");
