@@ -6,34 +6,10 @@
 #include "platform/Prefix.h"
 #include "platform/Text.h"
 #include "solver/engine/IndexLoop.h"
-#include "solver/engine/RunScanner.h"
+#include "solver/engine/ScanBlocks.h"
 #include "solver/engine/ScrambledStream.h"
 
 namespace engine {
-
-namespace {
-
-void Unscramble(unsigned char* p, size_t n) {
-    constexpr uint64_t mask8 = 0x0101010101010101ull * kScrambleMask;
-    size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        uint64_t v;
-        std::memcpy(&v, p + i, 8);
-        v ^= mask8;
-        std::memcpy(p + i, &v, 8);
-    }
-    for (; i < n; ++i) p[i] ^= kScrambleMask;
-}
-
-}  // namespace
-
-void ReadScrambled(platform::BinaryFile& file, void* buffer, size_t count, size_t& got) {
-    got = 0;
-    const int64_t n = file.Read(buffer, count);
-    if (n < 0) throw EDictionaryError(kReadErrorText);
-    got = std::min(static_cast<size_t>(n), count);
-    Unscramble(static_cast<unsigned char*>(buffer), got);
-}
 
 void ReadWordRecord(platform::BinaryFile& file, std::string& word, bool& hasSynonyms,
                     int32_t& link) {
@@ -157,12 +133,12 @@ void Dictionary::ClearIndex() {
 unsigned char* Dictionary::TakeScanBuffer(size_t& largestBlock) {
     if (FScanBufferTaken) return nullptr;
     if (FScanBuffer == nullptr) {
-        FScanBlock = RunScanner::kLargestScratchBlock;
+        FScanBlock = kScanScratchBlock;
         FScanBuffer =
-            static_cast<unsigned char*>(platform::ScratchAllocate(FScanBlock + RunScanner::kSlack));
+            static_cast<unsigned char*>(platform::ScratchAllocate(FScanBlock + kScanSlack));
         if (FScanBuffer == nullptr) {
-            FScanBlock = RunScanner::kLargestBlock;
-            FScanHeap = platform::ScratchBuffer(FScanBlock + RunScanner::kSlack);
+            FScanBlock = kScanBlock;
+            FScanHeap = platform::ScratchBuffer(FScanBlock + kScanSlack);
             FScanBuffer = FScanHeap.Data();
         }
     }

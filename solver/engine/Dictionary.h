@@ -31,17 +31,6 @@
 
 namespace engine {
 
-// A load that ends with an error the user is told about ("Fejl i MyBlockRead 1",
-// "MaxLetterList overflow.", a read error). The alphabet and the index entries
-// read so far stay.
-class EDictionaryError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
-
-// The text of a failed read of a dictionary file (the platform's input/output
-// error): "I/O error 100" is the run-time's text for a failed read.
-inline constexpr char kReadErrorText[] = "I/O error 100";
 inline constexpr char kShortIndexText[] = "Fejl i MyBlockRead 1";
 // A file larger than the 32-bit offsets of the format can address.
 inline constexpr char kFileTooLargeText[] = "The dictionary file is larger than 2 GB";
@@ -57,11 +46,6 @@ struct WordRecord {
     bool hasSynonyms = false;
     int32_t link = 0;
 };
-
-// Block read of up to count bytes at the file's position; got receives the number
-// read, each byte XOR-ed with the scramble mask. A failed read throws
-// EDictionaryError(kReadErrorText).
-void ReadScrambled(platform::BinaryFile& file, void* buffer, size_t count, size_t& got);
 
 // One word record at the file's position, byte by byte through ReadScrambled. The
 // record is first set to an empty word, no synonyms and link 0; at the end of the
@@ -119,7 +103,7 @@ class Dictionary {
     // The buffer a search reads its runs into, kept with the dictionary: a
     // dictionary is searched many times, and fresh memory for each search costs
     // more than a short search. It takes blocks of up to largestBlock bytes (1 MB
-    // where memory is cheap, the scratch; 64 kB otherwise) and RunScanner::kSlack
+    // where memory is cheap, the scratch; 64 kB otherwise) and kScanSlack
     // more. Returns nullptr while another search holds it (a search started from
     // inside one); ReleaseScanBuffer gives it back.
     unsigned char* TakeScanBuffer(size_t& largestBlock);

@@ -60,6 +60,14 @@ struct SearchPlan {
     int keyPosition = 0;
     int starCount = 0;
 };
+
+// A search made ready to run: the normalized mask with its moved sets, and the plan.
+struct PreparedSearch {
+    std::string mask;
+    LetterSets sets{};
+    bool advanced = false;
+    SearchPlan plan;
+};
 SearchPlan PlanSearch(std::string_view normalizedMask);
 
 // True when the word fits the normalized mask. The character test of mask

@@ -7,7 +7,7 @@
 #include <type_traits>
 
 #include "solver/engine/Dictionary.h"
-#include "solver/engine/SearchRun.h"
+#include "solver/engine/Mask.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

@@ -26,6 +26,7 @@
 #include "platform/Files.h"
 #include "platform/Scratch.h"
 #include "solver/engine/DictFormat.h"
+#include "solver/engine/ScanBlocks.h"
 
 namespace engine {
 
@@ -83,15 +84,12 @@ int64_t ExpectedRunBytes(const Dictionary& dictionary, int length, int position,
 
 class RunScanner {
   public:
-    // The buffer a scanner reads into: its largest block and kSlack bytes. A
-    // search reads all its runs through one; a scanner given none has its own.
-    // Blocks start small (most keyed runs are short) and grow while a run goes
-    // on, up to 64 kB, or 1 MB where the memory is cheap (the scratch): a read of
-    // every word of each length then costs a few system calls, not hundreds.
-    static constexpr size_t kLargestBlock = 64 * 1024;
-    static constexpr size_t kLargestScratchBlock = 1024 * 1024;
-    // Behind a block, so that Next may look at 32 bytes wherever it stands.
-    static constexpr size_t kSlack = 128;
+    // The buffer a scanner reads into: its largest block and kSlack bytes
+    // (ScanBlocks.h). A search reads all its runs through one; a scanner given
+    // none has its own.
+    static constexpr size_t kLargestBlock = kScanBlock;
+    static constexpr size_t kLargestScratchBlock = kScanScratchBlock;
+    static constexpr size_t kSlack = kScanSlack;
 
     // An offset of 0 or less is no run: Next returns false at once. largestBlock
     // is the buffer's size less kSlack.

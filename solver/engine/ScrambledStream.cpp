@@ -3,9 +3,31 @@
 #include <algorithm>
 #include <cstring>
 
-#include "solver/engine/Dictionary.h"
-
 namespace engine {
+
+namespace {
+
+void Unscramble(unsigned char* p, size_t n) {
+    constexpr uint64_t mask8 = 0x0101010101010101ull * kScrambleMask;
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t v;
+        std::memcpy(&v, p + i, 8);
+        v ^= mask8;
+        std::memcpy(p + i, &v, 8);
+    }
+    for (; i < n; ++i) p[i] ^= kScrambleMask;
+}
+
+}  // namespace
+
+void ReadScrambled(platform::BinaryFile& file, void* buffer, size_t count, size_t& got) {
+    got = 0;
+    const int64_t n = file.Read(buffer, count);
+    if (n < 0) throw EDictionaryError(kReadErrorText);
+    got = std::min(static_cast<size_t>(n), count);
+    Unscramble(static_cast<unsigned char*>(buffer), got);
+}
 
 ScrambledStream::ScrambledStream(platform::BinaryFile& file, int64_t offset)
     : FFile(file), FFilePos(offset) {

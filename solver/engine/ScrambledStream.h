@@ -5,10 +5,29 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <stdexcept>
 
 #include "platform/Files.h"
+#include "solver/engine/DictFormat.h"
 
 namespace engine {
+
+// A load that ends with an error the user is told about ("Fejl i MyBlockRead 1",
+// "MaxLetterList overflow.", a read error). The alphabet and the index entries
+// read so far stay.
+class EDictionaryError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// The text of a failed read of a dictionary file (the platform's input/output
+// error): "I/O error 100" is the run-time's text for a failed read.
+inline constexpr char kReadErrorText[] = "I/O error 100";
+
+// Block read of up to count bytes at the file's position; got receives the number
+// read, each byte XOR-ed with the scramble mask. A failed read throws
+// EDictionaryError(kReadErrorText).
+void ReadScrambled(platform::BinaryFile& file, void* buffer, size_t count, size_t& got);
 
 class ScrambledStream {
   public:

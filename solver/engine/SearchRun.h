@@ -140,13 +140,7 @@ class ColumnLayout {
     int FLastColumn = -1;
 };
 
-// Steps 2 and 4 of a run: the normalized mask with its moved sets, and the plan.
-struct PreparedSearch {
-    std::string mask;
-    LetterSets sets{};
-    bool advanced = false;
-    SearchPlan plan;
-};
+// Steps 2 and 4 of a run (PreparedSearch, Mask.h).
 PreparedSearch PrepareSearch(std::string mask, LetterSets sets, bool advanced);
 
 struct SearchOptions {
