@@ -79,17 +79,10 @@ struct PerLanguage {
 template <class T>
 constexpr const T& ForLanguage(int code, const T& danish, const T& german, const T& spanish,
                                const T& english) {
-    switch (LanguageOf(code)) {
-        case Language::Danish:
-            return danish;
-        case Language::German:
-            return german;
-        case Language::Spanish:
-            return spanish;
-        case Language::English:
-            break;
-    }
-    return english;
+    return code == kLangDanish    ? danish
+           : code == kLangGerman  ? german
+           : code == kLangSpanish ? spanish
+                                  : english;
 }
 
 // Text literals of different lengths, without naming their type.

@@ -226,20 +226,11 @@ const char* ByLanguage(int code, const char* da, const char* de, const char* es,
 
 }  // namespace
 
-int LanguageChoice(int code) { return code == kDa || code == kDe || code == kEs ? code : kEn; }
+int LanguageChoice(int code) { return shared::CodeOf(shared::LanguageOf(code)); }
 
 const char* TextByLanguage(int code, const char* da, const char* de, const char* es,
                            const char* en) {
-    switch (shared::LanguageOf(LanguageChoice(code))) {
-        case shared::Language::Danish:
-            return da;
-        case shared::Language::German:
-            return de;
-        case shared::Language::Spanish:
-            return es;
-        default:
-            return en;
-    }
+    return shared::ForLanguage(code, da, de, es, en);
 }
 
 std::string AnsiByLanguage(int code, const char* da, const char* de, const char* es,

@@ -24,23 +24,14 @@ int FolderLanguage() {
     const std::string dir = platform::ExtractFilePath(platform::GetModuleFileName());
     const std::string folder =
         platform::AnsiLowerCase(platform::ExtractFileName(dir.substr(0, dir.size() - 1)));
-    if (folder == "da") return 6;
-    if (folder == "de") return 7;
-    if (folder == "es") return 10;
-    return 9;
+    if (folder == "da") return shared::kLangDanish;
+    if (folder == "de") return shared::kLangGerman;
+    if (folder == "es") return shared::kLangSpanish;
+    return shared::kLangEnglish;
 }
 
 const char* Pick(int language, const char* da, const char* de, const char* es, const char* en) {
-    switch (shared::LanguageOf(language)) {
-        case shared::Language::Danish:
-            return da;
-        case shared::Language::German:
-            return de;
-        case shared::Language::Spanish:
-            return es;
-        default:
-            return en;
-    }
+    return shared::ForLanguage(language, da, de, es, en);
 }
 
 }  // namespace
