@@ -13,6 +13,7 @@
 #include "setup/wizard/PageFlowUnit.h"
 #include "setup/wizard/SetupCommon.h"
 #include "setup/wizard/SetupState.h"
+#include "setup/wizard/SetupType.h"
 #include "shared/Language.h"
 
 TfrmCustomSetup* frmCustomSetup = nullptr;
@@ -214,12 +215,10 @@ void TfrmCustomSetup::FormCreate() {
 
 void TfrmCustomSetup::ApplyProgramChoices() {
     setup::TSetupState& s = setup::SetupState;
-    s.InstallSolver = cbSolver->isChecked();
-    s.CompactSolver = cbSolver->isChecked() && cbCompactSolver->isChecked();
-    s.InstallBuilder = cbBuilder->isChecked();
-    s.CompactBuilder = cbBuilder->isChecked() && cbCompactGenerator->isChecked();
-    s.InstallDrawer = cbDrawer->isChecked();
-    s.CompactDrawer = cbDrawer->isChecked() && cbCompactDrawer->isChecked();
+    s.CustomBoxes = {cbSolver->isChecked(),  cbCompactSolver->isChecked(),
+                     cbBuilder->isChecked(), cbCompactGenerator->isChecked(),
+                     cbDrawer->isChecked(),  cbCompactDrawer->isChecked()};
+    setup::SetProgramFlags(s, setup::ProgramFlagsFor(setup::TSetupType::Custom, s.CustomBoxes));
 }
 
 void TfrmCustomSetup::ReadProgramChoices() {

@@ -9,6 +9,7 @@
 #include "setup/wizard/ChooseDirUnit.h"
 #include "setup/wizard/PageFlowUnit.h"
 #include "setup/wizard/SetupState.h"
+#include "setup/wizard/SetupType.h"
 #include "setup/wizard/TargetDirectory.h"
 
 TfrmDestination* frmDestination = nullptr;
@@ -96,9 +97,7 @@ void TfrmDestination::FormClose(TCloseAction&) {}
 void TfrmDestination::btnNextClick() {
     hide();
     setup::TSetupState& s = setup::SetupState;
-    s.InstallSolver = true;
-    s.CompactSolver = s.InstallBuilder = s.CompactBuilder = false;
-    s.InstallDrawer = s.CompactDrawer = false;
+    setup::SetProgramFlags(s, setup::SolverAlone());
     s.SolverMainLanguage = s.SolverHelpLanguage = s.SolverDictionaryLanguage = s.SetupLanguage;
     s.BuilderLanguage = s.DrawerLanguage = s.SetupLanguage;
     GoNext(this, setup::TPage::Destination);

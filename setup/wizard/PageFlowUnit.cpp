@@ -11,6 +11,7 @@
 #include "setup/wizard/FolderUnit.h"
 #include "setup/wizard/MainUnit.h"
 #include "setup/wizard/SetupState.h"
+#include "setup/wizard/SetupType.h"
 #include "setup/wizard/SetupTypeUnit.h"
 #include "setup/wizard/StartCopyingUnit.h"
 
@@ -37,13 +38,11 @@ TfrmMain* PageForm(setup::TPage page) {
     return nullptr;
 }
 
-bool SetupTypeCustomSelected() {
-    return frmSetupType && frmSetupType->rgSetupType->ItemIndex() == 1;
-}
+bool SetupTypeCustomSelected() { return setup::SetupState.SetupType == setup::TSetupType::Custom; }
 
 QString SetupTypeText() {
-    if (!frmSetupType) return QString();
-    return frmSetupType->rgSetupType->Item(frmSetupType->rgSetupType->ItemIndex());
+    const setup::TSetupState& s = setup::SetupState;
+    return QString::fromUtf8(setup::SetupTypeText(s.SetupType, s.SetupLanguage));
 }
 
 void GoNext(TfrmMain* form, setup::TPage page) {

@@ -10,9 +10,9 @@ class TfrmMain;
 
 // The window of a page; nullptr when it has not been created.
 TfrmMain* PageForm(setup::TPage page);
-// Whether the setup type page's selection is Custom.
+// Whether SetupState's setup type is Custom.
 bool SetupTypeCustomSelected();
-// The text of the setup type page's selected item (the summary's setup type).
+// SetupState's setup type as the setup type page names it (the summary's setup type).
 QString SetupTypeText();
 // Next: hides the page and opens the next one modally (the copying page without
 // modality). Returns when the next page has closed.

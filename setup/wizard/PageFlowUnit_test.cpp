@@ -282,7 +282,7 @@ TEST_F(FlowTest, SummaryListsTheSettingsAndNextShowsTheCopyingPage) {
 
     FreeAllForms();
     CreateForms(7);
-    frmSetupType->rgSetupType->SetItemIndex(2);
+    setup::SetupState.SetupType = setup::TSetupType::Compact;  // the setup type page's Next
     frmStartCopying->FormActivate();
     EXPECT_TRUE(frmStartCopying->Memo2->toPlainText().startsWith(
         QStringLiteral("Der Typ vom Installieren:\n   Kompakt\n\nZielverzeichnis:")));
