@@ -23,7 +23,7 @@
 #include "setup/wizard/CustomSetupUnit.h"
 #include "setup/wizard/DestinationUnit.h"
 #include "setup/wizard/FolderUnit.h"
-#include "setup/wizard/SetupFormTestSupport.h"
+#include "setup/testsupport/SetupFormTestSupport.h"
 #include "setup/wizard/SetupTypeUnit.h"
 #include "setup/wizard/StartCopyingUnit.h"
 #include "setup/wizard/TargetDirectory.h"

@@ -12,7 +12,7 @@
 #include "setup/wizard/ChooseDirUnit.h"
 #include "setup/wizard/DiskSpace.h"
 #include "setup/wizard/FolderUnit.h"
-#include "setup/wizard/SetupFormTestSupport.h"
+#include "setup/testsupport/SetupFormTestSupport.h"
 #include "setup/wizard/SetupTypeUnit.h"
 #include "setup/wizard/StartCopyingUnit.h"
 

@@ -10,7 +10,7 @@
 
 #include "platform/Paths.h"
 #include "setup/wizard/DestinationUnit.h"
-#include "setup/wizard/SetupFormTestSupport.h"
+#include "setup/testsupport/SetupFormTestSupport.h"
 #include "setup/wizard/TargetDirectory.h"
 
 namespace setuptest {

@@ -1,7 +1,5 @@
 #include "setup/wizard/PageFlowUnit.h"
 
-#include "setup/install/CopyingFilesUnit.h"
-#include "setup/install/SetupCompleteUnit.h"
 #include "setup/wizard/BackgroundUnit.h"
 #include "setup/wizard/ChooseDirUnit.h"
 #include "setup/wizard/CustomSetupUnit.h"
@@ -14,6 +12,13 @@
 #include "setup/wizard/SetupType.h"
 #include "setup/wizard/SetupTypeUnit.h"
 #include "setup/wizard/StartCopyingUnit.h"
+
+namespace {
+
+// The copying page, made by the installation's maker; nullptr without it.
+TfrmMain* copyingPage = nullptr;
+
+}  // namespace
 
 TfrmMain* PageForm(setup::TPage page) {
     using setup::TPage;
@@ -31,7 +36,7 @@ TfrmMain* PageForm(setup::TPage page) {
         case TPage::Summary:
             return frmStartCopying;
         case TPage::Copying:
-            return frmCopyingFiles;
+            return copyingPage;
         case TPage::None:
             break;
     }
@@ -66,17 +71,17 @@ void GoBack(TfrmMain* form, setup::TPage page) {
     if (TfrmMain* target = PageForm(back)) target->ShowAgain();
 }
 
-void CreateAllForms() {
+void CreateAllForms(const TInstallationPages& installation) {
     CreateForm(frmBackground);
     QWidget* owner = frmBackground;
-    CreateForm(frmComplete, owner);
+    if (installation.Complete) installation.Complete(owner);
     CreateForm(frmMain, owner);
     CreateForm(frmExit, owner);
     CreateForm(frmDestination, owner);  // sets the default installation directory
     CreateForm(frmCustomSetup, owner);
     CreateForm(frmFolder, owner);
     CreateForm(frmStartCopying, owner);
-    CreateForm(frmCopyingFiles, owner);
+    copyingPage = installation.Copying ? installation.Copying(owner) : nullptr;
     CreateForm(frmChooseDir, owner);  // shows that directory
     CreateForm(frmSetupType, owner);
     CreateForm(frmGermanDlg, owner);
@@ -85,4 +90,5 @@ void CreateAllForms() {
 void FreeAllForms() {
     // The other windows are the background's children.
     delete frmBackground;
+    copyingPage = nullptr;
 }

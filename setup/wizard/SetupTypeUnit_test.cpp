@@ -13,7 +13,7 @@
 #include "setup/wizard/CustomSetupUnit.h"
 #include "setup/wizard/DiskSpace.h"
 #include "setup/wizard/FolderUnit.h"
-#include "setup/wizard/SetupFormTestSupport.h"
+#include "setup/testsupport/SetupFormTestSupport.h"
 
 namespace setuptest {
 namespace {

@@ -1,4 +1,5 @@
-// What the setup's window tests share: scripted message boxes, a fixture with its
+// What the setup's window tests share (the wizard's and the installation's, so it
+// may build on both): scripted message boxes, a fixture with its
 // own prefix and every window of the setup created for one edition, registry
 // states for the system tests, and a driver for the nested modal loops.
 #pragma once
@@ -21,6 +22,7 @@
 #include "platform/Version.h"
 #include "platform/qt/QtTestApp.h"
 #include "platform/testsupport/TempPrefix.h"
+#include "setup/install/InstallationPagesUnit.h"
 #include "setup/wizard/MainUnit.h"
 #include "setup/wizard/PageFlowUnit.h"
 #include "setup/wizard/SetupState.h"
@@ -189,7 +191,7 @@ class SetupFormTest : public ::testing::Test {
 
     void CreateForms(int language) {
         setup::ResetSetupState(language);
-        CreateAllForms();
+        CreateAllForms(InstallationPages());
     }
 
     testsupport::TempPrefix prefix;

@@ -19,7 +19,7 @@
 #include "setup/wizard/DestinationUnit.h"
 #include "setup/wizard/ExitUnit.h"
 #include "setup/wizard/FolderUnit.h"
-#include "setup/wizard/SetupFormTestSupport.h"
+#include "setup/testsupport/SetupFormTestSupport.h"
 #include "setup/wizard/SetupTypeUnit.h"
 #include "setup/wizard/StartCopyingUnit.h"
 
