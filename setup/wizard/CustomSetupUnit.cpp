@@ -10,7 +10,6 @@
 #include <algorithm>
 
 #include "setup/wizard/DiskSpace.h"
-#include "setup/wizard/PageFlowUnit.h"
 #include "setup/wizard/SetupCommon.h"
 #include "setup/wizard/SetupState.h"
 #include "setup/wizard/SetupType.h"
@@ -308,7 +307,7 @@ void TfrmCustomSetup::btnNextClick() {
     s.SolverDictionaryLanguage = LanguageCode(cbDictionaryLanguageSolver);
     s.BuilderLanguage = LanguageCode(cdMainLanguageGenerator);
     s.DrawerLanguage = LanguageCode(cdMainLanguageDrawer);
-    GoNext(this, setup::TPage::Custom);
+    Navigator().Next(setup::TPage::Custom);
 }
 
-void TfrmCustomSetup::btnBackClick() { GoBack(this, setup::TPage::Custom); }
+void TfrmCustomSetup::btnBackClick() { Navigator().Back(setup::TPage::Custom); }

@@ -6,8 +6,6 @@
 #include <QPushButton>
 
 #include "platform/qt/AnsiText.h"
-#include "setup/wizard/ChooseDirUnit.h"
-#include "setup/wizard/PageFlowUnit.h"
 #include "setup/wizard/SetupState.h"
 #include "setup/wizard/SetupType.h"
 #include "setup/wizard/TargetDirectory.h"
@@ -100,12 +98,12 @@ void TfrmDestination::btnNextClick() {
     setup::SetProgramFlags(s, setup::SolverAlone());
     s.SolverMainLanguage = s.SolverHelpLanguage = s.SolverDictionaryLanguage = s.SetupLanguage;
     s.BuilderLanguage = s.DrawerLanguage = s.SetupLanguage;
-    GoNext(this, setup::TPage::Destination);
+    Navigator().Next(setup::TPage::Destination);
 }
 
-void TfrmDestination::btnBackClick() { GoBack(this, setup::TPage::Destination); }
+void TfrmDestination::btnBackClick() { Navigator().Back(setup::TPage::Destination); }
 
 void TfrmDestination::btnBrowseClick() {
-    if (frmChooseDir) frmChooseDir->ShowModal();
+    Navigator().ChooseDirectory();
     FormPaint();
 }

@@ -45,31 +45,47 @@ TfrmMain* PageForm(setup::TPage page) {
 
 bool SetupTypeCustomSelected() { return setup::SetupState.SetupType == setup::TSetupType::Custom; }
 
-QString SetupTypeText() {
-    const setup::TSetupState& s = setup::SetupState;
-    return QString::fromUtf8(setup::SetupTypeText(s.SetupType, s.SetupLanguage));
-}
+namespace {
 
-void GoNext(TfrmMain* form, setup::TPage page) {
-    const setup::TPage next =
-        setup::NextPage(page, setup::SetupState.SetupLanguage, SetupTypeCustomSelected());
-    TfrmMain* target = PageForm(next);
-    if (!target) return;
-    form->hide();
-    // The copying page runs without a modal loop of its own; its activation
-    // carries out the installation.
-    if (next == setup::TPage::Copying)
-        target->ShowAgain();
-    else
-        target->ShowModal();
-}
+// Next hides the page and opens the next one modally (the copying page without
+// modality) and returns when that page has closed; Back closes the page and
+// shows the one beneath it again.
+class Wizard : public setup::PageNavigator {
+  public:
+    void Next(setup::TPage from) override {
+        const setup::TPage next =
+            setup::NextPage(from, setup::SetupState.SetupLanguage, SetupTypeCustomSelected());
+        TfrmMain* target = PageForm(next);
+        TfrmMain* page = PageForm(from);
+        if (!target || !page) return;
+        page->hide();
+        // The copying page runs without a modal loop of its own; its activation
+        // carries out the installation.
+        if (next == setup::TPage::Copying)
+            target->ShowAgain();
+        else
+            target->ShowModal();
+    }
 
-void GoBack(TfrmMain* form, setup::TPage page) {
-    const setup::TPage back =
-        setup::BackPage(page, setup::SetupState.SetupLanguage, SetupTypeCustomSelected());
-    form->close();
-    if (TfrmMain* target = PageForm(back)) target->ShowAgain();
-}
+    void Back(setup::TPage from) override {
+        const setup::TPage back =
+            setup::BackPage(from, setup::SetupState.SetupLanguage, SetupTypeCustomSelected());
+        if (TfrmMain* page = PageForm(from)) page->close();
+        if (TfrmMain* target = PageForm(back)) target->ShowAgain();
+    }
+
+    void ConfirmExit() override {
+        if (frmExit) frmExit->ShowModal();
+    }
+
+    void ChooseDirectory() override {
+        if (frmChooseDir) frmChooseDir->ShowModal();
+    }
+};
+
+Wizard wizard;
+
+}  // namespace
 
 void CreateAllForms(const TInstallationPages& installation) {
     CreateForm(frmBackground);
@@ -85,6 +101,8 @@ void CreateAllForms(const TInstallationPages& installation) {
     CreateForm(frmChooseDir, owner);  // shows that directory
     CreateForm(frmSetupType, owner);
     CreateForm(frmGermanDlg, owner);
+    for (TfrmMain* page : frmBackground->findChildren<TfrmMain*>(Qt::FindDirectChildrenOnly))
+        page->SetNavigator(&wizard);
 }
 
 void FreeAllForms() {

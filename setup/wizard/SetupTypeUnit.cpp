@@ -8,7 +8,6 @@
 #include <algorithm>
 
 #include "setup/wizard/DiskSpace.h"
-#include "setup/wizard/PageFlowUnit.h"
 #include "setup/wizard/SetupCommon.h"
 #include "setup/wizard/SetupState.h"
 #include "setup/wizard/SetupType.h"
@@ -202,7 +201,7 @@ void TfrmSetupType::btnNextClick() {
         setup::ShowNotEnoughSpace();
         return;
     }
-    GoNext(this, setup::TPage::SetupType);
+    Navigator().Next(setup::TPage::SetupType);
 }
 
-void TfrmSetupType::btnBackClick() { GoBack(this, setup::TPage::SetupType); }
+void TfrmSetupType::btnBackClick() { Navigator().Back(setup::TPage::SetupType); }

@@ -10,10 +10,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "setup/testsupport/SetupFormTestSupport.h"
 #include "setup/wizard/CustomSetupUnit.h"
 #include "setup/wizard/DiskSpace.h"
 #include "setup/wizard/FolderUnit.h"
-#include "setup/testsupport/SetupFormTestSupport.h"
 
 namespace setuptest {
 namespace {
