@@ -10,9 +10,9 @@
 #include <algorithm>
 
 #include "setup/wizard/DiskSpace.h"
-#include "setup/wizard/PageFlowUnit.h"
 #include "setup/wizard/SetupCommon.h"
 #include "setup/wizard/SetupState.h"
+#include "setup/wizard/SetupType.h"
 #include "shared/Language.h"
 
 TfrmCustomSetup* frmCustomSetup = nullptr;
@@ -214,12 +214,10 @@ void TfrmCustomSetup::FormCreate() {
 
 void TfrmCustomSetup::ApplyProgramChoices() {
     setup::TSetupState& s = setup::SetupState;
-    s.InstallSolver = cbSolver->isChecked();
-    s.CompactSolver = cbSolver->isChecked() && cbCompactSolver->isChecked();
-    s.InstallBuilder = cbBuilder->isChecked();
-    s.CompactBuilder = cbBuilder->isChecked() && cbCompactGenerator->isChecked();
-    s.InstallDrawer = cbDrawer->isChecked();
-    s.CompactDrawer = cbDrawer->isChecked() && cbCompactDrawer->isChecked();
+    s.CustomBoxes = {cbSolver->isChecked(),  cbCompactSolver->isChecked(),
+                     cbBuilder->isChecked(), cbCompactGenerator->isChecked(),
+                     cbDrawer->isChecked(),  cbCompactDrawer->isChecked()};
+    setup::SetProgramFlags(s, setup::ProgramFlagsFor(setup::TSetupType::Custom, s.CustomBoxes));
 }
 
 void TfrmCustomSetup::ReadProgramChoices() {
@@ -309,7 +307,7 @@ void TfrmCustomSetup::btnNextClick() {
     s.SolverDictionaryLanguage = LanguageCode(cbDictionaryLanguageSolver);
     s.BuilderLanguage = LanguageCode(cdMainLanguageGenerator);
     s.DrawerLanguage = LanguageCode(cdMainLanguageDrawer);
-    GoNext(this, setup::TPage::Custom);
+    Navigator().Next(setup::TPage::Custom);
 }
 
-void TfrmCustomSetup::btnBackClick() { GoBack(this, setup::TPage::Custom); }
+void TfrmCustomSetup::btnBackClick() { Navigator().Back(setup::TPage::Custom); }

@@ -58,8 +58,8 @@ class TfrmCustomSetup : public TfrmMain {
     void cbDrawerClick();
     void cbCompactSolverClick();
 
-    // The six program flags from the check boxes (the setup type page's Custom
-    // reads them the same way).
+    // The check boxes into SetupState's CustomBoxes, and the six program flags
+    // they set (the setup type page's Custom sets the same from CustomBoxes).
     void ApplyProgramChoices();
     // ApplyProgramChoices, then the space needed.
     void ReadProgramChoices();

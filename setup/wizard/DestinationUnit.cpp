@@ -6,9 +6,8 @@
 #include <QPushButton>
 
 #include "platform/qt/AnsiText.h"
-#include "setup/wizard/ChooseDirUnit.h"
-#include "setup/wizard/PageFlowUnit.h"
 #include "setup/wizard/SetupState.h"
+#include "setup/wizard/SetupType.h"
 #include "setup/wizard/TargetDirectory.h"
 
 TfrmDestination* frmDestination = nullptr;
@@ -96,17 +95,15 @@ void TfrmDestination::FormClose(TCloseAction&) {}
 void TfrmDestination::btnNextClick() {
     hide();
     setup::TSetupState& s = setup::SetupState;
-    s.InstallSolver = true;
-    s.CompactSolver = s.InstallBuilder = s.CompactBuilder = false;
-    s.InstallDrawer = s.CompactDrawer = false;
+    setup::SetProgramFlags(s, setup::SolverAlone());
     s.SolverMainLanguage = s.SolverHelpLanguage = s.SolverDictionaryLanguage = s.SetupLanguage;
     s.BuilderLanguage = s.DrawerLanguage = s.SetupLanguage;
-    GoNext(this, setup::TPage::Destination);
+    Navigator().Next(setup::TPage::Destination);
 }
 
-void TfrmDestination::btnBackClick() { GoBack(this, setup::TPage::Destination); }
+void TfrmDestination::btnBackClick() { Navigator().Back(setup::TPage::Destination); }
 
 void TfrmDestination::btnBrowseClick() {
-    if (frmChooseDir) frmChooseDir->ShowModal();
+    Navigator().ChooseDirectory();
     FormPaint();
 }

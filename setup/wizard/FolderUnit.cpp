@@ -10,7 +10,6 @@
 #include "platform/Files.h"
 #include "platform/qt/AnsiText.h"
 #include "setup/wizard/DirectoryTree.h"
-#include "setup/wizard/PageFlowUnit.h"
 #include "setup/wizard/SetupCommon.h"
 #include "setup/wizard/SetupState.h"
 #include "setup/wizard/TargetDirectory.h"
@@ -144,10 +143,10 @@ void TfrmFolder::lbExcistingProgramFoldersDblClick() {
 
 void TfrmFolder::btnNextClick() {
     setup::SetupState.ProgramFolder = QStringToAnsi(edProgramFolder->text());
-    GoNext(this, setup::TPage::Folder);
+    Navigator().Next(setup::TPage::Folder);
 }
 
 void TfrmFolder::btnBackClick() {
     setup::SetupState.ProgramFolder = QStringToAnsi(edProgramFolder->text());
-    GoBack(this, setup::TPage::Folder);
+    Navigator().Back(setup::TPage::Folder);
 }

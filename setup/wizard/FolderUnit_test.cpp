@@ -7,10 +7,11 @@
 #include <QPushButton>
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 
 #include "platform/Paths.h"
+#include "setup/testsupport/SetupFormTestSupport.h"
 #include "setup/wizard/DestinationUnit.h"
-#include "setup/wizard/SetupFormTestSupport.h"
 #include "setup/wizard/TargetDirectory.h"
 
 namespace setuptest {
@@ -30,6 +31,24 @@ class FolderTest : public SetupFormTest {
         return names;
     }
 };
+
+// No other window exists: the page stores its folder and asks only its navigator.
+TEST_F(FolderTest, AlonePageStoresTheFolderAndAsksItsNavigator) {
+    RecordingNavigator navigator;
+    TfrmFolder* page = nullptr;
+    CreateForm(page);
+    const std::unique_ptr<TfrmFolder> owned(page);
+    page->SetNavigator(&navigator);
+    page->edProgramFolder->setText(QStringLiteral("Games"));
+    page->btnNext->click();
+    EXPECT_EQ(setup::SetupState.ProgramFolder, "Games");
+    page->edProgramFolder->setText(QStringLiteral("Spiele"));
+    page->btnBack->click();
+    EXPECT_EQ(setup::SetupState.ProgramFolder, "Spiele");
+    page->btnCancel->click();
+    EXPECT_EQ(navigator.asked,
+              (std::vector<std::string>{"Next Folder", "Back Folder", "ConfirmExit"}));
+}
 
 TEST_F(FolderTest, ListsTheStartMenuFoldersOnceAndNoShortcuts) {
     const std::string programs = ProgramsHost();

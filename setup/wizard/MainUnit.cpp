@@ -19,8 +19,6 @@
 
 #include "platform/Text.h"
 #include "platform/qt/KeepFromMinimizing.h"
-#include "setup/wizard/ExitUnit.h"
-#include "setup/wizard/PageFlowUnit.h"
 #include "setup/wizard/SetupState.h"
 #include "shared/Language.h"
 
@@ -371,10 +369,25 @@ void TfrmMain::FormCreate() {
 // shows it again.
 void TfrmMain::FormClose(TCloseAction& action) { action = TCloseAction::caNone; }
 
-void TfrmMain::btnNextClick() { GoNext(this, setup::TPage::Welcome); }
+void TfrmMain::btnNextClick() { Navigator().Next(setup::TPage::Welcome); }
 
-void TfrmMain::btnCancelClick() {
-    if (frmExit) frmExit->ShowModal();
+void TfrmMain::btnCancelClick() { Navigator().ConfirmExit(); }
+
+namespace {
+
+class NoNavigator : public setup::PageNavigator {
+  public:
+    void Next(setup::TPage) override {}
+    void Back(setup::TPage) override {}
+    void ConfirmExit() override {}
+    void ChooseDirectory() override {}
+};
+
+}  // namespace
+
+setup::PageNavigator& TfrmMain::Navigator() const {
+    static NoNavigator none;
+    return FNavigator ? *FNavigator : none;
 }
 
 void TfrmMain::ShowModal() {

@@ -19,6 +19,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "setup/wizard/PageNavigator.h"
+
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -58,7 +60,12 @@ class TfrmMain : public QDialog {
     // Cancel is the same on every page: the exit confirmation, modally.
     void btnCancelClick();
 
+    // The wizard that owns the page, or a test's recorder; until one is set the
+    // page's Next, Back, Cancel and Browse open nothing.
+    void SetNavigator(setup::PageNavigator* navigator) { FNavigator = navigator; }
+
   protected:
+    setup::PageNavigator& Navigator() const;
     // The client size of this window; the window keeps it.
     void SetClientSize(int width, int height);
     // The button Esc presses (btnCancel unless a page names another); nullptr: none.
@@ -73,6 +80,7 @@ class TfrmMain : public QDialog {
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    setup::PageNavigator* FNavigator = nullptr;
     class QEventLoop* FLoop = nullptr;
     QPushButton* FCancelButton = nullptr;
     bool FCentred = false;

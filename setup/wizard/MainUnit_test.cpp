@@ -1,18 +1,15 @@
 // The base page, the background, the exit confirmation and the Yes/No window.
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <QWindow>
 
-#include "setup/install/CopyingFilesUnit.h"
-#include "setup/install/SetupCompleteUnit.h"
+#include "setup/testsupport/SetupFormTestSupport.h"
 #include "setup/wizard/BackgroundUnit.h"
 #include "setup/wizard/DDlgUnit.h"
 #include "setup/wizard/ExitUnit.h"
 #include "setup/wizard/SetupCommon.h"
-#include "setup/wizard/SetupFormTestSupport.h"
 
 namespace setuptest {
 namespace {
@@ -241,28 +238,6 @@ TEST_F(BaseTest, YesNoWindowAnswersSixOnlyForJa) {
         EXPECT_EQ(answer, c.expected);
         EXPECT_EQ(shown, QString::fromLatin1(c.how));  // only this question
     }
-}
-
-TEST_F(BaseTest, InstallPagesHaveNoCancelAndFinishEndsTheProgram) {
-    for (int language : {6, 7, 10, 9}) {
-        SCOPED_TRACE(language);
-        CreateForms(language);
-        EXPECT_FALSE(frmCopyingFiles->btnNext->isVisibleTo(frmCopyingFiles));
-        EXPECT_FALSE(frmCopyingFiles->btnCancel->isVisibleTo(frmCopyingFiles));
-        EXPECT_FALSE(frmCopyingFiles->panHR->isVisibleTo(frmCopyingFiles));
-        EXPECT_EQ(frmCopyingFiles->Memo1->width(), frmCopyingFiles->ProgressBar1->width());
-        EXPECT_EQ(frmCopyingFiles->ProgressBar1->maximum(), 100);
-        EXPECT_FALSE(frmCopyingFiles->windowTitle().isEmpty());
-        EXPECT_FALSE(frmComplete->btnCancel->isVisibleTo(frmComplete));
-        FreeAllForms();
-    }
-    CreateForms(9);
-    EXPECT_EQ(frmComplete->windowTitle(), QStringLiteral("Setup complete"));
-    EXPECT_EQ(frmComplete->btnNext->text(), QStringLiteral("&Finish"));
-    EXPECT_TRUE(RunModal([] { frmComplete->ShowModal(); },
-                         {[] { QTest::keyClick(frmComplete, Qt::Key_Escape); },  // nothing
-                          [] { frmComplete->btnNext->click(); }}));
-    EXPECT_EQ(terminations, 1);
 }
 
 }  // namespace

@@ -11,13 +11,12 @@
 #include <filesystem>
 
 #include "platform/Prefix.h"
-#include "setup/install/CopyingFilesUnit.h"
+#include "setup/testsupport/SetupFormTestSupport.h"
 #include "setup/wizard/ChooseDirUnit.h"
 #include "setup/wizard/CustomSetupUnit.h"
 #include "setup/wizard/DestinationUnit.h"
 #include "setup/wizard/ExitUnit.h"
 #include "setup/wizard/FolderUnit.h"
-#include "setup/wizard/SetupFormTestSupport.h"
 #include "setup/wizard/SetupTypeUnit.h"
 #include "setup/wizard/StartCopyingUnit.h"
 
@@ -260,7 +259,7 @@ TEST_F(FlowTest, CloseRequestsAreRefusedOnThePagesButBackClosesThem) {
          Expect("frmDestination", [] { frmDestination->btnBack->click(); }), End("frmMain")}));
 }
 
-TEST_F(FlowTest, SummaryListsTheSettingsAndNextShowsTheCopyingPage) {
+TEST_F(FlowTest, SummaryListsTheSettings) {
     CreateForms(9);
     setup::SetupState.TargetBaseDir = "C:\\Program Files\\";
     setup::SetupState.TargetFolder = "Crossword Zemble";
@@ -282,24 +281,10 @@ TEST_F(FlowTest, SummaryListsTheSettingsAndNextShowsTheCopyingPage) {
 
     FreeAllForms();
     CreateForms(7);
-    frmSetupType->rgSetupType->SetItemIndex(2);
+    setup::SetupState.SetupType = setup::TSetupType::Compact;  // the setup type page's Next
     frmStartCopying->FormActivate();
     EXPECT_TRUE(frmStartCopying->Memo2->toPlainText().startsWith(
         QStringLiteral("Der Typ vom Installieren:\n   Kompakt\n\nZielverzeichnis:")));
-
-    bool copyingShown = false;
-    EXPECT_TRUE(RunModal([] { frmStartCopying->ShowModal(); }, {[&] {
-                             frmStartCopying->btnNext->click();
-                             // No medium beside the test program: the run shows the
-                             // copying page, stops at its first copy and ends setup.
-                             copyingShown = frmCopyingFiles->InstallStarted() &&
-                                            !dialogs.shown.empty() &&
-                                            dialogs.shown.back().caption == "Warnung";
-                             ApplicationTerminate();
-                         }}));
-    EXPECT_TRUE(copyingShown);
-    EXPECT_TRUE(frmCopyingFiles->InstallStarted());
-    EXPECT_FALSE(frmCopyingFiles->InModalLoop());
 }
 
 TEST_F(FlowTest, AChangedProgramFolderReachesTheSummary) {

@@ -1,5 +1,6 @@
 // The setup program's one record of choices. Every wizard page reads and writes it
-// directly; the installation run only reads it. Plain fields, no behaviour.
+// directly, and what one page decides for another lies here, never in a page's
+// widgets; the installation run only reads it. Plain fields, no behaviour.
 #pragma once
 
 #include <string>
@@ -10,9 +11,25 @@ namespace setup {
 // 10 Spanish, 9 English). Each edition's executable links its own definition.
 int GetSetupLanguage();
 
+// The setup type page's choice, in the order the page lists it.
+enum class TSetupType { Typical, Custom, Compact };
+
+// The custom page's check boxes: which programs, and which of them compact.
+struct TProgramBoxes {
+    bool Solver = true, CompactSolver = false;
+    bool Builder = true, CompactBuilder = false;
+    bool Drawer = true, CompactDrawer = false;
+};
+
 struct TSetupState {
     // Selects every text and the page sequence: 6, 7, 10, anything else English.
     int SetupLanguage = 9;
+
+    // The German edition's choices; the program flags below follow from them
+    // (setup/wizard/SetupType.h), and the way back from the program folder page
+    // depends on the setup type.
+    TSetupType SetupType = TSetupType::Typical;
+    TProgramBoxes CustomBoxes;
 
     bool InstallSolver = true;
     bool CompactSolver = false;  // meaningful only with InstallSolver

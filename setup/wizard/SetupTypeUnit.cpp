@@ -7,12 +7,10 @@
 #include <QRadioButton>
 #include <algorithm>
 
-#include "setup/wizard/CustomSetupUnit.h"
 #include "setup/wizard/DiskSpace.h"
-#include "setup/wizard/PageFlowUnit.h"
 #include "setup/wizard/SetupCommon.h"
 #include "setup/wizard/SetupState.h"
-#include "shared/Language.h"
+#include "setup/wizard/SetupType.h"
 
 TfrmSetupType* frmSetupType = nullptr;
 
@@ -166,25 +164,19 @@ void TfrmSetupType::FormCreate() {
 }
 
 void TfrmSetupType::rgSetupTypeClick() {
-    setup::TSetupState& s = setup::SetupState;
-    switch (rgSetupType->ItemIndex()) {
-        case 0:
-            s.InstallSolver = s.InstallBuilder = s.InstallDrawer = true;
-            s.CompactSolver = s.CompactBuilder = s.CompactDrawer = false;
-            break;
-        case 1:
-            if (frmCustomSetup) frmCustomSetup->ApplyProgramChoices();
-            break;
-        case 2:
-            s.InstallSolver = s.InstallBuilder = s.InstallDrawer = true;
-            s.CompactSolver = true;
-            s.CompactBuilder = s.CompactDrawer = false;
-            break;
-        default:
-            break;
-    }
+    StoreSetupType();
     lbSizeNeeded->setText(QString::fromStdString(setup::RequiredSpaceText()));
     lbSizeNeeded->adjustSize();
+}
+
+// The radio group lists the setup types in their enum's order; with nothing
+// checked the flags stay as they are.
+void TfrmSetupType::StoreSetupType() {
+    const int index = rgSetupType->ItemIndex();
+    if (index < 0 || index > static_cast<int>(setup::TSetupType::Compact)) return;
+    setup::TSetupState& s = setup::SetupState;
+    s.SetupType = static_cast<setup::TSetupType>(index);
+    setup::SetProgramFlags(s, setup::ProgramFlagsFor(s.SetupType, s.CustomBoxes));
 }
 
 void TfrmSetupType::FormActivate() { rgSetupTypeClick(); }
@@ -201,17 +193,15 @@ void TfrmSetupType::FormClose(TCloseAction&) {}
 
 void TfrmSetupType::btnNextClick() {
     setup::TSetupState& s = setup::SetupState;
-    const int language = s.SetupLanguage;
-    // One of the four languages, written under its own code.
-    const bool known = shared::CodeOf(shared::LanguageOf(language)) == language;
-    s.SolverMainLanguage = s.SolverHelpLanguage = known ? language : shared::kLangEnglish;
-    s.SolverDictionaryLanguage =
-        (known || language == shared::kLangSwedish) ? language : shared::kLangEnglish;
-    if (rgSetupType->ItemIndex() != 1 && setup::FreeSpaceMb() < setup::RequiredSpaceMb()) {
+    StoreSetupType();
+    s.SolverMainLanguage = s.SolverHelpLanguage = setup::SolverLanguageFor(s.SetupLanguage);
+    s.SolverDictionaryLanguage = setup::SolverDictionaryLanguageFor(s.SetupLanguage);
+    if (s.SetupType != setup::TSetupType::Custom &&
+        setup::FreeSpaceMb() < setup::RequiredSpaceMb()) {
         setup::ShowNotEnoughSpace();
         return;
     }
-    GoNext(this, setup::TPage::SetupType);
+    Navigator().Next(setup::TPage::SetupType);
 }
 
-void TfrmSetupType::btnBackClick() { GoBack(this, setup::TPage::SetupType); }
+void TfrmSetupType::btnBackClick() { Navigator().Back(setup::TPage::SetupType); }

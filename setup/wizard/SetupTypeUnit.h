@@ -54,13 +54,17 @@ class TfrmSetupType : public TfrmDestination {
     // Texts and the layout by text width; no default directory (the destination
     // page's creation sets it).
     void FormCreate() override;
-    // Re-derives the program flags from the selection at every activation.
+    // Stores the selection as SetupState's setup type at every activation.
     void FormActivate() override;
     void FormPaint() override;
     void FormClose(TCloseAction& action) override;
     void btnNextClick() override;
     void btnBackClick() override;
     void rgSetupTypeClick();
+
+  private:
+    // The selection into SetupState: the setup type and the program flags it sets.
+    void StoreSetupType();
 };
 
 extern TfrmSetupType* frmSetupType;

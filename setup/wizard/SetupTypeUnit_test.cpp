@@ -9,11 +9,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <memory>
 
+#include "setup/testsupport/SetupFormTestSupport.h"
 #include "setup/wizard/CustomSetupUnit.h"
 #include "setup/wizard/DiskSpace.h"
 #include "setup/wizard/FolderUnit.h"
-#include "setup/wizard/SetupFormTestSupport.h"
 
 namespace setuptest {
 namespace {
@@ -33,6 +34,26 @@ class SetupTypeTest : public SetupFormTest {
         emit list->activated(index);
     }
 };
+
+// The page alone: Custom takes the custom page's boxes from SetupState, not from
+// that page, and Next and Back name only this page.
+TEST_F(SetupTypeTest, AlonePageStoresCustomAndAsksItsNavigator) {
+    RecordingNavigator navigator;
+    TfrmSetupType* page = nullptr;
+    CreateForm(page);
+    const std::unique_ptr<TfrmSetupType> owned(page);
+    page->SetNavigator(&navigator);
+    setup::SetupState.CustomBoxes.Builder = false;
+    setup::SetupState.CustomBoxes.CompactSolver = true;
+    page->rgSetupType->Button(1)->click();
+    EXPECT_EQ(setup::SetupState.SetupType, setup::TSetupType::Custom);
+    EXPECT_TRUE(setup::SetupState.InstallSolver && setup::SetupState.CompactSolver);
+    EXPECT_FALSE(setup::SetupState.InstallBuilder);
+    EXPECT_TRUE(setup::SetupState.InstallDrawer);
+    page->btnNext->click();
+    page->btnBack->click();
+    EXPECT_EQ(navigator.asked, (std::vector<std::string>{"Next SetupType", "Back SetupType"}));
+}
 
 TEST_F(SetupTypeTest, EachTypeSetsTheProgramFlagsAndTheNeed) {
     frmSetupType->FormActivate();

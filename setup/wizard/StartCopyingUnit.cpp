@@ -5,8 +5,8 @@
 #include <QPushButton>
 
 #include "platform/qt/AnsiText.h"
-#include "setup/wizard/PageFlowUnit.h"
 #include "setup/wizard/SetupState.h"
+#include "setup/wizard/SetupType.h"
 #include "shared/Language.h"
 
 TfrmStartCopying* frmStartCopying = nullptr;
@@ -99,7 +99,7 @@ void TfrmStartCopying::FormActivate() {
         Memo2,
         {Lang("Installations type:", "Der Typ vom Installieren:", "Tipo del instalaciòn:",
               "Setup Type:"),
-         indent + SetupTypeText(), QString(),
+         indent + QString::fromUtf8(setup::SetupTypeText(s.SetupType, s.SetupLanguage)), QString(),
          Lang("Installeres i biblioteket:", "Zielverzeichnis:", "Destino:", "Target Directory:"),
          indent + AnsiToQString(s.TargetBaseDir + s.TargetFolder), QString(),
          Lang("Programikoner lægges i folderen:", "Zielordner:", "El nombre del grupo:",
@@ -109,6 +109,6 @@ void TfrmStartCopying::FormActivate() {
 
 void TfrmStartCopying::FormClose(TCloseAction&) {}
 
-void TfrmStartCopying::btnNextClick() { GoNext(this, setup::TPage::Summary); }
+void TfrmStartCopying::btnNextClick() { Navigator().Next(setup::TPage::Summary); }
 
-void TfrmStartCopying::btnBackClick() { GoBack(this, setup::TPage::Summary); }
+void TfrmStartCopying::btnBackClick() { Navigator().Back(setup::TPage::Summary); }

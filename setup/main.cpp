@@ -4,6 +4,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/qt/QtPlatformDialogs.h"
+#include "setup/install/InstallationPagesUnit.h"
 #include "setup/wizard/BackgroundUnit.h"
 #include "setup/wizard/MainUnit.h"
 #include "setup/wizard/PageFlowUnit.h"
@@ -18,7 +19,7 @@ int main(int argc, char* argv[]) {
     platform::QtPlatformDialogs dialogs;
     platform::SetDialogs(&dialogs);
 
-    CreateAllForms();
+    CreateAllForms(InstallationPages());
     frmBackground->setWindowTitle(ApplicationTitle());
     frmBackground->showMaximized();
     frmBackground->raise();

@@ -1,4 +1,5 @@
-// What the setup's window tests share: scripted message boxes, a fixture with its
+// What the setup's window tests share (the wizard's and the installation's, so it
+// may build on both): scripted message boxes, a fixture with its
 // own prefix and every window of the setup created for one edition, registry
 // states for the system tests, and a driver for the nested modal loops.
 #pragma once
@@ -21,6 +22,7 @@
 #include "platform/Version.h"
 #include "platform/qt/QtTestApp.h"
 #include "platform/testsupport/TempPrefix.h"
+#include "setup/install/InstallationPagesUnit.h"
 #include "setup/wizard/MainUnit.h"
 #include "setup/wizard/PageFlowUnit.h"
 #include "setup/wizard/SetupState.h"
@@ -169,6 +171,42 @@ inline std::string VisibleWindows() {
 
 inline QString MemoText(const QPlainTextEdit* memo) { return memo->toPlainText(); }
 
+// A page's navigator that only writes down what the page asked ("Next Folder",
+// "Back Custom", "ConfirmExit", "ChooseDirectory"): a page built alone.
+class RecordingNavigator : public setup::PageNavigator {
+  public:
+    void Next(setup::TPage from) override { asked.push_back("Next " + Name(from)); }
+    void Back(setup::TPage from) override { asked.push_back("Back " + Name(from)); }
+    void ConfirmExit() override { asked.push_back("ConfirmExit"); }
+    void ChooseDirectory() override { asked.push_back("ChooseDirectory"); }
+
+    std::vector<std::string> asked;
+
+  private:
+    static std::string Name(setup::TPage page) {
+        using setup::TPage;
+        switch (page) {
+            case TPage::Welcome:
+                return "Welcome";
+            case TPage::Destination:
+                return "Destination";
+            case TPage::SetupType:
+                return "SetupType";
+            case TPage::Custom:
+                return "Custom";
+            case TPage::Folder:
+                return "Folder";
+            case TPage::Summary:
+                return "Summary";
+            case TPage::Copying:
+                return "Copying";
+            case TPage::None:
+                break;
+        }
+        return "None";
+    }
+};
+
 // Each test: its own prefix, scripted message boxes, termination counted instead
 // of ending the program, and the windows of one edition (CreateForms).
 class SetupFormTest : public ::testing::Test {
@@ -189,7 +227,7 @@ class SetupFormTest : public ::testing::Test {
 
     void CreateForms(int language) {
         setup::ResetSetupState(language);
-        CreateAllForms();
+        CreateAllForms(InstallationPages());
     }
 
     testsupport::TempPrefix prefix;

@@ -13,13 +13,13 @@
 
 #include "setup/install/CopyingFilesUnit.h"
 #include "setup/install/SetupCompleteUnit.h"
+#include "setup/testsupport/SetupFormTestSupport.h"
 #include "setup/wizard/ChooseDirUnit.h"
 #include "setup/wizard/CustomSetupUnit.h"
 #include "setup/wizard/DDlgUnit.h"
 #include "setup/wizard/DestinationUnit.h"
 #include "setup/wizard/ExitUnit.h"
 #include "setup/wizard/FolderUnit.h"
-#include "setup/wizard/SetupFormTestSupport.h"
 #include "setup/wizard/SetupTypeUnit.h"
 #include "setup/wizard/StartCopyingUnit.h"
 
