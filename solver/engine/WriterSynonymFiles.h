@@ -8,8 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "solver/engine/DictionaryWriter.h"
 #include "solver/engine/WriterCollation.h"
+#include "solver/engine/WriterInput.h"
 
 namespace engine {
 

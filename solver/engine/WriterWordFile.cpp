@@ -5,9 +5,9 @@
 #include <limits>
 
 #include "solver/engine/DictFormat.h"
-#include "solver/engine/DictionaryWriter.h"
 #include "solver/engine/IndexLoop.h"
 #include "solver/engine/WriterCollation.h"
+#include "solver/engine/WriterInput.h"
 
 namespace engine {
 
