@@ -7,6 +7,8 @@
 # prefix, alternating with `cp -r` of the installed tree, and prints the medians
 # and their ratio (goal: at most 1.2), with the spread and the ratio of the
 # fastest runs (the machine is shared; the fastest runs are the least disturbed).
+# Each timed run starts after a sync, so that none pays for the dirty pages the
+# run before it left.
 #
 #   bench/install.sh        BUILD_DIR (default build-bench), DICT_DIR (default its
 #                           bin), WORK_DIR (default $TMPDIR/zemble-bench-install), REPS (5)

@@ -105,7 +105,21 @@ std::vector<std::pair<char, std::string>> DriveLinks() {
 
 // Host directory a drive link stands for: its target, resolved when it exists
 // (so z: gives "/"), else the link itself.
+std::optional<std::string> ExistingLinkTarget(const std::string& link);
+
 std::string LinkTarget(const std::string& link) {
+    if (auto target = ExistingLinkTarget(link)) return *target;
+    if (char* real = realpath(link.c_str(), nullptr)) {
+        std::string out = real;
+        free(real);
+        return out;
+    }
+    return link;
+}
+
+// As LinkTarget, for a link that exists; nullopt when it does not (one look at
+// the link answers both).
+std::optional<std::string> ExistingLinkTarget(const std::string& link) {
     // Every path translation resolves its drive: an installation translates
     // thousands of paths, so the resolution is kept while the link itself (its
     // inode and change time) stays the same.
@@ -117,8 +131,8 @@ std::string LinkTarget(const std::string& link) {
     static std::mutex lock;
     static std::map<std::string, Resolved> cache;
     struct stat st;
-    const bool linkExists = lstat(link.c_str(), &st) == 0;
-    if (linkExists) {
+    if (lstat(link.c_str(), &st) != 0) return std::nullopt;
+    {
         std::lock_guard<std::mutex> guard(lock);
         const auto it = cache.find(link);
         if (it != cache.end() && it->second.inode == st.st_ino &&
@@ -132,10 +146,8 @@ std::string LinkTarget(const std::string& link) {
     if (char* real = realpath(link.c_str(), nullptr)) {
         std::string out = real;
         free(real);
-        if (linkExists) {
-            std::lock_guard<std::mutex> guard(lock);
-            cache[link] = {st.st_ino, st.st_ctim, out};
-        }
+        std::lock_guard<std::mutex> guard(lock);
+        cache[link] = {st.st_ino, st.st_ctim, out};
         return out;
     }
     return link;
@@ -146,8 +158,7 @@ std::optional<std::string> DriveRoot(char letter) {
     const std::string dosdevices = PrefixDir() + "/dosdevices/";
     for (const char c : {static_cast<char>(std::tolower(static_cast<unsigned char>(letter))),
                          static_cast<char>(std::toupper(static_cast<unsigned char>(letter)))}) {
-        const std::string link = dosdevices + c + ":";
-        if (LExists(link)) return LinkTarget(link);
+        if (auto target = ExistingLinkTarget(dosdevices + c + ":")) return target;
     }
     return std::nullopt;
 }

@@ -6,6 +6,7 @@
 // ratio. The machine is shared and noisy: only the ratio of one run means much.
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -61,6 +62,11 @@ double Seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
+// Each timed run starts with nothing left to write back: the run before leaves
+// hundreds of MB of dirty pages, and whoever syncs next (the installation's
+// registry does) would pay for them.
+void StartClean() { ::sync(); }
+
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
@@ -87,6 +93,7 @@ std::string InstallOnce(int edition, const std::string& medium, const std::strin
     QuietPage page;
     NoServices services;
     setup::InstallRun run(page, services);
+    StartClean();
     const auto start = std::chrono::steady_clock::now();
     run.Activate(s, "D:\\");
     seconds = Seconds(start);
@@ -99,6 +106,7 @@ double CopyOnce(const std::string& from, const std::string& to) {
     std::vector<char*> args;
     for (auto& a : argv) args.push_back(a.data());
     args.push_back(nullptr);
+    StartClean();
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
     if (posix_spawn(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) std::exit(1);
