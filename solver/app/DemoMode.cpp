@@ -91,15 +91,15 @@ void DemoPause(unsigned milliseconds) {
     }
 }
 
-void DemoStep(DemoTarget& target) {
+void DemoStep(const DemoTarget& target) {
     // The pause and a running search let timer events through; a step never starts
     // inside another step or inside a search (whose line it would overwrite).
-    if (!gDemoMode || !gDemoIdle || gInStep || target.DemoBusy() || UserWindowOpen()) return;
+    if (!gDemoMode || !gDemoIdle || gInStep || target.busy() || UserWindowOpen()) return;
     gInStep = true;
     gDemoIdle = false;
 
-    if (target.DemoCanType()) {
-        target.DemoType(std::string());
+    if (target.canType()) {
+        target.type(std::string());
         const size_t alphabetSize = std::strlen(DemoAlphabet);
         std::uniform_int_distribution<int> count(0, 7);
         std::uniform_int_distribution<size_t> place(0, alphabetSize - 1);
@@ -108,13 +108,13 @@ void DemoStep(DemoTarget& target) {
         for (int i = 0; i < n; ++i) {
             mask.push_back(DemoAlphabet[place(gRandom)]);
             // The whole text anew each time, so the line shows the mask growing.
-            target.DemoType(mask);
+            target.type(mask);
         }
-        target.DemoSearch();
+        target.search();
 
-        if (target.DemoSynonymsOn()) {
-            if (const std::optional<int32_t> link = target.DemoFirstMarkedWord())
-                target.DemoShowSynonyms(*link);
+        if (target.synonymsOn()) {
+            if (const std::optional<int32_t> link = target.firstMarkedWord())
+                target.showSynonyms(*link);
         }
         DemoPause(kPauseMs);
     }

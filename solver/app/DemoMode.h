@@ -14,34 +14,35 @@
 // needs nothing of the window's widgets, the two do not include each other, and
 // the mask generation and the order of a step are tested with a fake target that
 // records the calls (DemoMode_test.cpp). A new action of the demonstration is a
-// new member here, implemented by TfrmMain (MainUnit.cpp) and by the fake.
+// new member here, filled in by TfrmMain (MainUnit.cpp: DemoTargetOfWindow) and by
+// the fake.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
-// What the demonstration asks of the window.
-class DemoTarget {
-  public:
-    virtual ~DemoTarget() = default;
+// What the demonstration asks of the window: one callable each, which the window
+// fills in with its own controls and a test with a recorder.
+struct DemoTarget {
     // A search runs: a step would overwrite the line it searches.
-    virtual bool DemoBusy() const = 0;
+    std::function<bool()> busy;
     // The active tab has an input line and a Search button to type into and press.
-    virtual bool DemoCanType() const = 0;
+    std::function<bool()> canType;
     // Puts text (Windows-1252) into the active tab's input line in place of what it
     // holds; an empty text clears the line.
-    virtual void DemoType(const std::string& text) = 0;
+    std::function<void(const std::string&)> type;
     // Presses the active tab's Search button.
-    virtual void DemoSearch() = 0;
+    std::function<void()> search;
     // Whether the synonyms panel is switched on.
-    virtual bool DemoSynonymsOn() const = 0;
+    std::function<bool()> synonymsOn;
     // The synonym link of the first marked word in the results of the tab on show,
     // if it has one.
-    virtual std::optional<int32_t> DemoFirstMarkedWord() const = 0;
+    std::function<std::optional<int32_t>()> firstMarkedWord;
     // Shows the synonyms at link in the synonyms panel, from the group's heading.
-    virtual void DemoShowSynonyms(int32_t link) = 0;
+    std::function<void(int32_t)> showSynonyms;
 };
 
 // The characters a demonstration mask is drawn from: 21 letters, 13 "*", 54 "?".
@@ -60,7 +61,7 @@ void DemoIdleHandler();
 
 // One demonstration step (from the window's 500-ms timer); nothing unless the
 // mode is on and the program was idle.
-void DemoStep(DemoTarget& target);
+void DemoStep(const DemoTarget& target);
 // Waits milliseconds by the platform clock, letting the window paint, until the
 // user presses a key or clicks.
 void DemoPause(unsigned milliseconds);

@@ -57,27 +57,31 @@ TEST(DemoModeSwitch, TheAlphabetHoldsTwentyOneLettersThirteenStarsAndFiftyFourQu
 
 // --- Without a window: a fake target records what a step asks of it ---------------
 
-class RecordingTarget : public DemoTarget {
+class RecordingTarget {
   public:
     bool busy = false;
     bool canType = true;
     bool synonymsOn = true;
     std::optional<int32_t> firstMarked = 42;
     std::vector<std::string> calls;
-    // Runs inside DemoSearch, as the timer may while a search runs.
+    // Runs inside the search, as the timer may while a search runs.
     std::function<void()> duringSearch;
 
-    bool DemoBusy() const override { return busy; }
-    bool DemoCanType() const override { return canType; }
-    void DemoType(const std::string& text) override { calls.push_back("type " + text); }
-    void DemoSearch() override {
-        calls.push_back("search");
-        if (duringSearch) duringSearch();
-    }
-    bool DemoSynonymsOn() const override { return synonymsOn; }
-    std::optional<int32_t> DemoFirstMarkedWord() const override { return firstMarked; }
-    void DemoShowSynonyms(int32_t link) override {
-        calls.push_back("synonyms " + std::to_string(link));
+    DemoTarget Target() {
+        DemoTarget t;
+        t.busy = [this] { return busy; };
+        t.canType = [this] { return canType; };
+        t.type = [this](const std::string& text) { calls.push_back("type " + text); };
+        t.search = [this] {
+            calls.push_back("search");
+            if (duringSearch) duringSearch();
+        };
+        t.synonymsOn = [this] { return synonymsOn; };
+        t.firstMarkedWord = [this] { return firstMarked; };
+        t.showSynonyms = [this](int32_t link) {
+            calls.push_back("synonyms " + std::to_string(link));
+        };
+        return t;
     }
 };
 
@@ -98,7 +102,7 @@ class DemoSteps : public ::testing::Test {
     std::vector<std::string> IdleStep() {
         target.calls.clear();
         DemoIdleHandler();
-        DemoStep(target);
+        DemoStep(target.Target());
         return target.calls;
     }
 
@@ -183,7 +187,7 @@ TEST_F(DemoSteps, NoStepWhenOffNotIdleOrBusyAndNoPauseWithoutALineToTypeInto) {
         target.calls.clear();
         if (c.idle) DemoIdleHandler();
         const uint64_t before = clock.TotalSlept();
-        DemoStep(target);
+        DemoStep(target.Target());
         EXPECT_TRUE(target.calls.empty()) << c.name;
         EXPECT_EQ(clock.TotalSlept(), before) << c.name;
         EXPECT_EQ(DemoIdle(), c.idleAfter) << c.name;
@@ -198,7 +202,7 @@ TEST_F(DemoSteps, ATickDuringAStepStartsNoOtherStep) {
     target.duringSearch = [&] {
         const size_t before = target.calls.size();
         DemoIdleHandler();
-        DemoStep(target);
+        DemoStep(target.Target());
         nested.assign(target.calls.begin() + static_cast<std::ptrdiff_t>(before),
                       target.calls.end());
     };

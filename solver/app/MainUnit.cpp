@@ -204,7 +204,7 @@ void TfrmMain::LetInputScrollBoxDblClick(QObject* sender) {
 
 void TfrmMain::Timer1Timer() {
     if (const TabControls c = FindTabControls(ActiveSheet()); c.Row) c.Row->BlinkCursor();
-    DemoStep(*this);
+    DemoStep(FDemoTarget);
 }
 
 // --- The demonstration's view of the window ---------------------------------------------
@@ -240,6 +240,18 @@ std::optional<int32_t> TfrmMain::DemoFirstMarkedWord() const {
 }
 
 void TfrmMain::DemoShowSynonyms(int32_t link) { ShowSynonyms(link, true); }
+
+DemoTarget TfrmMain::DemoTargetOfWindow() {
+    DemoTarget t;
+    t.busy = [this] { return DemoBusy(); };
+    t.canType = [this] { return DemoCanType(); };
+    t.type = [this](const std::string& text) { DemoType(text); };
+    t.search = [this] { DemoSearch(); };
+    t.synonymsOn = [this] { return DemoSynonymsOn(); };
+    t.firstMarkedWord = [this] { return DemoFirstMarkedWord(); };
+    t.showSynonyms = [this](int32_t link) { DemoShowSynonyms(link); };
+    return t;
+}
 
 void TfrmMain::Font1Click() {
     if (FontDialog1->Execute(this)) ApplyFont(FontDialog1->Font);

@@ -120,7 +120,7 @@ class SearchRunFilter : public QObject {
     std::vector<Held> FHeld;
 };
 
-class TfrmMain : public QMainWindow, private DemoTarget {
+class TfrmMain : public QMainWindow {
     Q_OBJECT
 
     // The engine state lives as long as the window. Declared first: the synonym
@@ -389,13 +389,16 @@ class TfrmMain : public QMainWindow, private DemoTarget {
 
     // What the demonstration does through the window (DemoMode.h): the active
     // tab's input line and Search button, and the synonyms panel.
-    bool DemoBusy() const override;
-    bool DemoCanType() const override;
-    void DemoType(const std::string& text) override;
-    void DemoSearch() override;
-    bool DemoSynonymsOn() const override;
-    std::optional<int32_t> DemoFirstMarkedWord() const override;
-    void DemoShowSynonyms(int32_t link) override;
+    bool DemoBusy() const;
+    bool DemoCanType() const;
+    void DemoType(const std::string& text);
+    void DemoSearch();
+    bool DemoSynonymsOn() const;
+    std::optional<int32_t> DemoFirstMarkedWord() const;
+    void DemoShowSynonyms(int32_t link);
+    // The demonstration's target: the members above.
+    DemoTarget DemoTargetOfWindow();
+    const DemoTarget FDemoTarget = DemoTargetOfWindow();
 
     void CreateControls(int clientWidth);
     void CreateMenu();
