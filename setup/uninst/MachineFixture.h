@@ -22,7 +22,6 @@ namespace uninsttest {
 // The page of a run without a window: what it was asked to show is kept.
 class QuietPage : public setup::InstallPage {
   public:
-    struct Ended {};
     void Repaint() override {}
     void SetProgress(int) override {}
     void KeepPainting() override {}
@@ -35,7 +34,6 @@ class QuietPage : public setup::InstallPage {
         answers.erase(answers.begin());
         return a;
     }
-    [[noreturn]] void EndAtOnce() override { throw Ended{}; }
     void ReportProblems(const setup::InstallProblems& p) override { problems = p.Lines(); }
     void ShowComplete() override { ++completes; }
 
