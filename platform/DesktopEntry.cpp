@@ -299,19 +299,20 @@ std::optional<std::string> ProgramPathForExec(const std::string& program,
 
 // An application entry of ours: Name, Comment, Exec (the program through a
 // launcher when it must), Path, the group's category and our own keys.
-bool WriteApplicationEntry(const std::string& entryFile, const std::string& nameUtf8,
-                           const std::string& descriptionUtf8, std::vector<std::string> argv,
-                           std::string_view workingDirWin, const std::string& folderHost,
-                           const std::string& ownKeys) {
-    if (nameUtf8.empty() || HasControl(nameUtf8) || HasControl(descriptionUtf8)) return false;
+Status WriteApplicationEntry(const std::string& entryFile, const std::string& nameUtf8,
+                             const std::string& descriptionUtf8, std::vector<std::string> argv,
+                             std::string_view workingDirWin, const std::string& folderHost,
+                             const std::string& ownKeys) {
+    if (nameUtf8.empty() || HasControl(nameUtf8) || HasControl(descriptionUtf8))
+        return Status::Failure("an empty name, or a control character in the name or comment");
     const bool viaXdgOpen = argv[0] == "xdg-open";
     if (!viaXdgOpen) {
         const auto program = ProgramPathForExec(argv[0], entryFile);
-        if (!program) return false;
+        if (!program) return Status::Failure("no launcher for the program " + argv[0]);
         argv[0] = *program;
     }
     const auto exec = ExecValue(argv);
-    if (!exec) return false;
+    if (!exec) return Status::Failure("a command line no desktop entry can hold");
 
     std::string entry = "[Desktop Entry]\nType=Application\nVersion=1.0\n";
     entry += "Name=" + EscapeStringValue(nameUtf8) + "\n";
@@ -349,32 +350,33 @@ void RemoveLauncher(const std::string& launcherFolder) {
     rmdir(launcherFolder.c_str());
 }
 
-bool WriteShortcutEntry(std::string_view linkFileWin, std::string_view targetWin,
-                        std::string_view description, std::string_view workingDirWin) {
+Status WriteShortcutEntry(std::string_view linkFileWin, std::string_view targetWin,
+                          std::string_view description, std::string_view workingDirWin) {
     const auto linkHost = WindowsToHost(linkFileWin);
-    if (!linkHost) return false;
+    if (!linkHost) return Status::Failure("the link has no host path");
     const auto argv = OpenCommandFor(targetWin);
-    if (!argv) return false;
+    if (!argv) return Status::Failure("nothing opens the target");
 
     std::string name = ExtractFileName(linkFileWin);
     if (name.size() > 4 && AnsiSameText(name.substr(name.size() - 4), ".lnk"))
         name.resize(name.size() - 4);
-    if (HasControl(*linkHost)) return false;
+    if (HasControl(*linkHost)) return Status::Failure("a control character in the link's path");
     const std::string folderHost = linkHost->substr(0, linkHost->find_last_of('/'));
     return WriteApplicationEntry(ShortcutEntryFile(*linkHost), AnsiToUtf8(name),
                                  AnsiToUtf8(description), *argv, workingDirWin, folderHost,
                                  std::string(kLinkKey) + EscapeStringValue(*linkHost) + "\n");
 }
 
-bool WriteUninstallEntry(std::string_view groupFolderWin, std::string_view nameUtf8,
-                         std::string_view installFolderWin) {
+Status WriteUninstallEntry(std::string_view groupFolderWin, std::string_view nameUtf8,
+                           std::string_view installFolderWin) {
     const auto groupHost = WindowsToHost(groupFolderWin);
     const std::string folderWin = IncludeTrailingBackslash(installFolderWin);
     const auto folderHost = WindowsToHost(folderWin);
     const auto program = WindowsToHost(folderWin + "UnInst.exe");
-    if (!groupHost || !folderHost || !program || HasControl(*folderHost) ||
-        !IsValidUtf8(*folderHost))
-        return false;
+    if (!groupHost || !folderHost || !program)
+        return Status::Failure("the group or the installation folder has no host path");
+    if (HasControl(*folderHost) || !IsValidUtf8(*folderHost))
+        return Status::Failure("the installation folder's path is no text an entry can hold");
     const std::string folder = StripSlashes(*folderHost);
     return WriteApplicationEntry(UninstallEntryFile(folder), std::string(nameUtf8),
                                  AnsiToUtf8(folderWin), {*program}, folderWin,
@@ -403,15 +405,19 @@ std::vector<std::string> ShortcutEntriesInFolder(std::string_view folderHostPath
     return found;
 }
 
-bool WriteGroupMenu(const std::vector<std::string>& levelHostFolders,
-                    const std::vector<std::string>& levelNames) {
-    if (levelHostFolders.empty() || levelHostFolders.size() != levelNames.size()) return false;
+Status WriteGroupMenu(const std::vector<std::string>& levelHostFolders,
+                      const std::vector<std::string>& levelNames) {
+    if (levelHostFolders.empty() || levelHostFolders.size() != levelNames.size())
+        return Status::Failure("no group levels, or a name missing for one");
     for (size_t i = 0; i < levelNames.size(); ++i) {
         if (levelNames[i].empty() || HasControl(levelNames[i]) || !IsValidUtf8(levelNames[i]))
-            return false;
+            return Status::Failure("a group level's name is empty or no text a menu can hold");
         const std::string directory = "[Desktop Entry]\nType=Directory\nVersion=1.0\nName=" +
                                       EscapeStringValue(levelNames[i]) + "\n";
-        if (!WriteHostFileAtomic(GroupDirectoryFile(levelHostFolders[i]), directory)) return false;
+        if (Status written =
+                WriteHostFileAtomic(GroupDirectoryFile(levelHostFolders[i]), directory);
+            !written.Ok())
+            return written;
     }
     std::string menu =
         "<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"

@@ -38,6 +38,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Status.h"
+
 namespace platform {
 
 enum class RootKey { LocalMachine, CurrentUser, ClassesRoot };
@@ -141,20 +143,20 @@ class TRegistry {
 };
 
 // Runs fn inside one write transaction of the store (for tools that must write a
-// whole file or nothing); accessors used inside fn join it. Returns false, with
-// nothing of fn written, when the store cannot be used, fn throws, or the commit
-// fails; *error (when given) then receives the reason. Nested calls become
-// savepoints of the outer transaction.
-bool RegistryTransaction(const std::function<void()>& fn, std::string* error = nullptr);
+// whole file or nothing); accessors used inside fn join it. Fails, with nothing
+// of fn written, when the store cannot be used, fn throws, or the commit fails;
+// the message is the reason. Nested calls become savepoints of the outer
+// transaction.
+Status RegistryTransaction(const std::function<void()>& fn);
 
 // Runs fn inside one read transaction: everything fn reads is one consistent
-// picture while other programs write. False, with *error set, when the store
+// picture while other programs write. Fails with the reason when the store
 // cannot be used or fn throws.
-bool RegistrySnapshot(const std::function<void()>& fn, std::string* error = nullptr);
+Status RegistrySnapshot(const std::function<void()>& fn);
 
-// SQLite's quick check of the whole store: empty when it is sound, else the
-// message a tool shows (also reported once on standard error).
-std::string CheckRegistry();
+// SQLite's quick check of the whole store: success when it is sound, else a
+// failure with the message a tool shows (also reported once on standard error).
+Status CheckRegistry();
 
 // Fault injection for tests. locked: another program holds the store locked
 // longer than the busy timeout, so every write fails at once with SQLite's

@@ -313,46 +313,42 @@ namespace platform {
 
 using namespace store;
 
-bool RegistryTransaction(const std::function<void()>& fn, std::string* error) {
+Status RegistryTransaction(const std::function<void()>& fn) {
     std::lock_guard lock(StoreMutex());
     try {
         RequireStore().Write(fn);
-        return true;
+        return {};
     } catch (const std::exception& e) {
-        if (error) *error = e.what();
-        return false;
+        return Status::Failure(e.what());
     } catch (...) {
-        if (error) *error = "registry: the write failed";
-        return false;
+        return Status::Failure("registry: the write failed");
     }
 }
 
-bool RegistrySnapshot(const std::function<void()>& fn, std::string* error) {
+Status RegistrySnapshot(const std::function<void()>& fn) {
     std::lock_guard lock(StoreMutex());
     try {
         RequireStore().Read(fn);
-        return true;
+        return {};
     } catch (const std::exception& e) {
-        if (error) *error = e.what();
-        return false;
+        return Status::Failure(e.what());
     } catch (...) {
-        if (error) *error = "registry: the read failed";
-        return false;
+        return Status::Failure("registry: the read failed");
     }
 }
 
-std::string CheckRegistry() {
+Status CheckRegistry() {
     std::lock_guard lock(StoreMutex());
     try {
         Store& store = RequireStore();
         std::string problems = store.QuickCheck();
         if (!problems.empty()) {
             ReportOnce(store.Path(), "damaged: " + problems);
-            return "registry: the store is damaged: " + problems;
+            return Status::Failure("registry: the store is damaged: " + problems);
         }
         return {};
     } catch (const ERegistryException& e) {
-        return e.what();
+        return Status::Failure(e.what());
     }
 }
 

@@ -190,7 +190,7 @@ TEST_F(InstallFaultsTest, ALockedOrDamagedRegistryIsPassedOver) {
         EXPECT_TRUE(Exists(kTarget + "UnInst.inf"));
         // The writes were lost, and nothing else; the user is told which and why.
         EXPECT_EQ(shared::ReadProductString("Tarvix", "InstallDir", "Path"), "");
-        EXPECT_EQ(platform::CheckRegistry(), "");
+        EXPECT_TRUE(platform::CheckRegistry().Ok());
         EXPECT_EQ(page.problems,
                   std::vector<std::string>{
                       std::string("The settings could not be saved in the registry: ") +

@@ -81,8 +81,9 @@ void Planner::PlanLinks() {
         }
         if (!S_ISREG(st.st_mode)) continue;
         const auto data = platform::ReadShellLink(c.win);
-        const std::string target =
-            data && IsFullDrivePath(data->path) ? NormalizeFullPath(data->path) : std::string();
+        const std::string target = data.Ok() && IsFullDrivePath(data->path)
+                                       ? NormalizeFullPath(data->path)
+                                       : std::string();
         if (!target.empty() && InsideFolder(target, FLoc.installDir)) {
             Item& item = Add(Item::Kind::DesktopFile, Action::Remove, Shown(c.win));
             item.host = c.host;
@@ -93,7 +94,7 @@ void Planner::PlanLinks() {
         if (!target.empty() && InstallationOf(target)) continue;  // another installation's
         if (c.recorded)
             Add(Item::Kind::Note, Action::Keep, Shown(c.win),
-                Say(Text::PointsElsewhere) + Shown(data ? data->path : std::string("?")));
+                Say(Text::PointsElsewhere) + Shown(data.Ok() ? data->path : std::string("?")));
         else if (!programs.empty() && InsideFolder(NormalizeFullPath(c.win), programs))
             Add(Item::Kind::Note, Action::Keep, Shown(c.win), Say(Text::AnotherProgramsShortcut));
     }
