@@ -331,9 +331,9 @@ class Store {
     pid_t FPid;
     sqlite3* FDb = nullptr;
     bool FBroken = false;
-    bool FLockMet = false;     // the last write gave up on a locked store
+    bool FLockMet = false;          // the last write gave up on a locked store
     bool FSyncEveryCommit = false;  // synchronous = FULL, while checkpoints are deferred
-    uint32_t FBusyWaited = 0;  // milliseconds waited by the current busy wait
+    uint32_t FBusyWaited = 0;       // milliseconds waited by the current busy wait
     dev_t FDev = 0;
     ino_t FIno = 0;
     std::map<std::string, sqlite3_stmt*> FStatements;
