@@ -15,6 +15,7 @@
 #include "platform/testsupport/TempXdg.h"
 #include "setup/install/InstallRun.h"
 #include "setup/testsupport/SetupFixture.h"
+#include "setup/uninst/RemovalPlan.h"
 #include "setup/uninst/Uninstall.h"
 
 namespace uninsttest {
