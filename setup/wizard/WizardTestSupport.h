@@ -1,5 +1,5 @@
 // What the wizard's window tests share, and the installation's build on
-// (setup/testsupport/SetupFormTestSupport.h): scripted message boxes, a fixture
+// (setup/install/testsupport/SetupFormTestSupport.h): scripted message boxes, a fixture
 // with its own prefix and every page of the wizard created for one edition,
 // registry states for the system tests, and a driver for the nested modal loops.
 #pragma once
