@@ -1,6 +1,7 @@
 #include "setup/install/InstallRun.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/Clock.h"
 #include "platform/DesktopEntry.h"
@@ -8,6 +9,7 @@
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/ProgMan.h"
+#include "platform/Registry.h"
 #include "platform/Text.h"
 #include "shared/Language.h"
 
@@ -223,6 +225,10 @@ RunEnd InstallRun::Install() {
     const TSetupState& s = FState;
     const int edition = LanguageChoice(s.SetupLanguage);
     FProblems.SetLanguage(edition);
+    // The run writes the registry six times over a few moments: each write syncs
+    // only its own commit, and one checkpoint at step 19 (or wherever the run
+    // ends) puts them all into registry.db.
+    std::optional<platform::ScopedDeferredCheckpoint> registryWrites(std::in_place);
 
     // 2.
     FPage.Repaint();
@@ -333,6 +339,7 @@ RunEnd InstallRun::Install() {
     MakeUninstallEntry();
 
     // 19.
+    registryWrites.reset();
     FPosition = kMaxPosition;
     FPage.SetProgress(FPosition);
 
