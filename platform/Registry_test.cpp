@@ -478,7 +478,7 @@ TEST_F(RegistryTest, DeferredCheckpointsKeepEveryCommitAndFoldItInAtTheEnd) {
             TRegistry reg(RootKey::CurrentUser);
             if (!reg.OpenKey("Run", true)) throw ERegistryException("");
             reg.WriteInteger(name, value);
-        });
+        }).Ok();
     };
     const auto read = [](const std::string& name) {
         TRegistry reg(RootKey::CurrentUser, RegAccess::Read);
