@@ -34,35 +34,18 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/RegistryTypes.h"
 #include "platform/Status.h"
 
 namespace platform {
 
-enum class RootKey { LocalMachine, CurrentUser, ClassesRoot };
-
 // "HKEY_LOCAL_MACHINE" / "HKLM" and so on, case-insensitive; nullopt otherwise.
 std::optional<RootKey> ParseRootKey(std::string_view name);
 const char* RootKeyName(RootKey root);
-
-enum class RegDataType { None = 0, String = 1, Binary = 3, Integer = 4 };
-
-struct RegValue {
-    std::string name;  // Windows-1252, case as first written
-    RegDataType type = RegDataType::None;
-    std::string data;  // string values: Windows-1252 text; integers: decimal; binary: raw bytes
-    int32_t integer = 0;
-};
-
-// Raised by the typed reads and by writes, as the form library's accessor does.
-class ERegistryException : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
 
 enum class RegAccess { Read, ReadWrite };
 
@@ -159,17 +142,9 @@ Status RegistrySnapshot(const std::function<void()>& fn);
 // failure with the message a tool shows (also reported once on standard error).
 Status CheckRegistry();
 
-// Fault injection for tests. locked: another program holds the store locked
-// longer than the busy timeout, so every write fails at once with SQLite's
-// "database is locked" (reads go on, as WAL readers do). corrupt: the store reads
-// as "database disk image is malformed": readers take their defaults, writers
-// fail, CheckRegistry reports it; the file itself is not touched. A test installs
-// the faults for a scope with a ScopedRegistryFaults (FileFaults.h shows how).
-struct RegistryFaults {
-    bool locked = false;
-    bool corrupt = false;
-};
-// Installs faults for its lifetime, then puts back what was installed before.
+// Fault injection for tests: RegistryFaults (RegistryTypes.h) says what fails.
+// A ScopedRegistryFaults installs them for its lifetime, then puts back what was
+// installed before (FileFaults.h shows how a test uses it).
 class ScopedRegistryFaults {
   public:
     explicit ScopedRegistryFaults(RegistryFaults& faults);
