@@ -475,10 +475,11 @@ TEST_F(RegistryTest, StoreFileAloneHoldsEveryCommittedValue) {
 TEST_F(RegistryTest, DeferredCheckpointsKeepEveryCommitAndFoldItInAtTheEnd) {
     const auto write = [](const std::string& name, int value) {
         return platform::RegistryTransaction([&] {
-            TRegistry reg(RootKey::CurrentUser);
-            if (!reg.OpenKey("Run", true)) throw ERegistryException("");
-            reg.WriteInteger(name, value);
-        }).Ok();
+                   TRegistry reg(RootKey::CurrentUser);
+                   if (!reg.OpenKey("Run", true)) throw ERegistryException("");
+                   reg.WriteInteger(name, value);
+               })
+            .Ok();
     };
     const auto read = [](const std::string& name) {
         TRegistry reg(RootKey::CurrentUser, RegAccess::Read);
