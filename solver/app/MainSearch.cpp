@@ -200,7 +200,7 @@ void TfrmMain::RunSearch(bool beep, const std::string& mask, const engine::Lette
 
     setCursor(Qt::WaitCursor);
     const int tab = OpenResultTab(AnsiToQString(prepared.mask));
-    FTabQuestions[static_cast<size_t>(tab)].reset();
+    FAnagrams.ForgetQuestion(tab);
 
     const TabControls target = FindTabControls(TabSheets[static_cast<size_t>(tab)]);
     TopPanelResize();
@@ -220,6 +220,35 @@ void TfrmMain::RunSearch(bool beep, const std::string& mask, const engine::Lette
                  engine::SearchSink& sink) {
                  return engine::ExecuteSearch(*FDictionary, prepared, options, links, sink);
              });
+}
+
+void TfrmMain::RunAnagramSearch(bool beep) {
+    if (FSearching) return;
+    const std::optional<AnagramPanel::Search> search =
+        FAnagrams.Read(PageControl1->currentIndex(), FDictionary->Letters());
+    if (!search) return;
+    FSearching = true;
+    FAbortSearch = false;
+    platform::CurrentDialogs().SetScreenCursor(platform::CursorShape::Hourglass);
+
+    setCursor(Qt::WaitCursor);
+    const int tab = OpenResultTab(search->Caption);
+    FAnagrams.Remember(tab, search->Asked);
+    FAnagrams.ShowQuestion(tab);
+    if (const TabControls target = FindTabControls(TabSheets[static_cast<size_t>(tab)]);
+        target.Edit)
+        target.Edit->setFocus();
+    TopPanelResize();
+
+    const engine::SearchOutcome outcome = RunInTab(
+        beep, tab,
+        [&](const engine::SearchOptions& options, engine::WordLinkList& links,
+            engine::SearchSink& sink) {
+            return engine::ExecuteAnagramSearch(AnagramIndex(), search->Query, options, links,
+                                                sink);
+        },
+        RunDisplay::LastingOnly);
+    mmo2EscText->setPlainText(FAnagrams.CountText(outcome, search->Query.kind));
 }
 
 int TfrmMain::OpenResultTab(const QString& caption) {

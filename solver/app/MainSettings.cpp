@@ -93,7 +93,7 @@ void TfrmMain::OpenDictionary(const std::string& wordBase, const std::string& sy
                               const std::string& synonymBase2) {
     platform::Dialogs& dialogs = platform::CurrentDialogs();
     // The anagram index belongs to the files about to close.
-    FAnagramIndex.reset();
+    FAnagrams.ForgetIndex();
     for (;;) {
         dialogs.SetScreenCursor(platform::CursorShape::Hourglass);
         engine::Dictionary::OpenResult result;

@@ -10,6 +10,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/qt/AnsiText.h"
@@ -90,7 +91,7 @@ void TfrmMain::FormCreate() {
     AdvancedMode = false;
 
     BuildResultPages();
-    SetAnagramTexts(shared::GetMainLanguage());
+    FAnagrams.SetTexts(shared::GetMainLanguage());
 
     TabsInUse = 1;
     CurrentTab = 0;
@@ -137,11 +138,10 @@ void TfrmMain::PageControl1Change(int index) {
     RenderSynonyms(false);
     const TabControls c = FindTabControls(PageControl1->widget(index));
     // A tab that holds an anagram search shows its question; its caption is no mask.
-    const bool anagrams = AnagramMode && index >= 0 && index < kPageCount &&
-                          FTabQuestions[static_cast<size_t>(index)];
+    const bool anagrams = AnagramMode && FAnagrams.HasQuestion(index);
     if (c.Edit && c.Row) {
         if (anagrams)
-            ShowAnagramQuestion(index);
+            FAnagrams.ShowQuestion(index);
         else
             c.Edit->setText(TabCaption(index));
         c.Edit->setFocus();
@@ -168,7 +168,7 @@ void TfrmMain::AdvancedSearch1Click() {
     SimpleSearch1->setChecked(false);
     AnagramSearch1->setChecked(false);
     AnagramMode = false;
-    ShowAnagramControls(false);
+    FAnagrams.Show(false);
     AdvancedMode = true;
     for (QWidget* sheet : TabSheets)
         if (const TabControls c = FindTabControls(sheet); c.Row) c.Row->show();
@@ -181,13 +181,49 @@ void TfrmMain::SimpleSearch1Click() {
     AdvancedSearch1->setChecked(false);
     AnagramSearch1->setChecked(false);
     AnagramMode = false;
-    ShowAnagramControls(false);
+    FAnagrams.Show(false);
     AdvancedMode = false;
     for (QWidget* sheet : TabSheets)
         if (const TabControls c = FindTabControls(sheet); c.Row) c.Row->hide();
     TopPanelResize();
     spbtnSearch->setChecked(false);
 }
+
+void TfrmMain::AnagramSearch1Click() {
+    if (DemoModeOn()) {
+        AnagramSearch1->setChecked(AnagramMode);
+        return;
+    }
+    if (AdvancedMode) SimpleSearch1Click();
+    AnagramSearch1->setChecked(true);
+    SimpleSearch1->setChecked(false);
+    AdvancedSearch1->setChecked(false);
+    AnagramMode = true;
+    FAnagrams.Show(true);
+    TopPanelResize();
+    spbtnSearch->setChecked(false);
+    if (const TabControls c = FindTabControls(ActiveSheet()); c.Edit) c.Edit->setFocus();
+    // The index is built now rather than at the first search, which then answers
+    // at once; a dictionary that cannot be read tells so at the search.
+    try {
+        AnagramIndex();
+    } catch (const std::exception&) {
+    }
+}
+
+TfrmMain::AnagramControls TfrmMain::FindAnagramControls(QWidget* sheet) const {
+    const auto at = std::find(TabSheets.begin(), TabSheets.end(), sheet);
+    if (at == TabSheets.end()) return {};
+    return FAnagrams.ControlsOf(static_cast<int>(at - TabSheets.begin()));
+}
+
+unsigned char TfrmMain::AnagramKeyPress(const QLineEdit* edit, unsigned char character) const {
+    const auto at = std::find(TabSheets.begin(), TabSheets.end(), ActiveSheet());
+    return FAnagrams.KeyPress(static_cast<int>(at - TabSheets.begin()), edit, character,
+                              FDictionary->Letters());
+}
+
+const engine::AnagramIndex& TfrmMain::AnagramIndex() { return FAnagrams.Index(*FDictionary); }
 
 void TfrmMain::LetInputScrollBoxDblClick(QObject* sender) {
     auto* cell = qobject_cast<TLetImage*>(sender);

@@ -50,8 +50,10 @@
 #include <string>
 #include <vector>
 
+#include "solver/app/AnagramPanel.h"
 #include "solver/app/DemoMode.h"
 #include "solver/app/Printing.h"
+#include "solver/app/ResultPage.h"
 #include "solver/app/Settings.h"
 #include "solver/engine/AnagramIndex.h"
 #include "solver/engine/Dictionary.h"
@@ -222,29 +224,15 @@ class TfrmMain : public QMainWindow {
     QAction* N1 = nullptr;
     QAction* About1 = nullptr;
 
-    // The controls BuildResultPages puts on a tab sheet; any may be absent.
-    struct TabControls {
-        QFrame* TopPanel = nullptr;
-        QLineEdit* Edit = nullptr;
-        TLetInputScrollBox* Row = nullptr;
-        QPushButton* Button = nullptr;
-    };
-    // The first panel on the sheet and, on it, the input line, the letter row and
-    // the button whose Tag is 0.
-    TabControls FindTabControls(QWidget* sheet) const;
+    // The controls BuildResultPages puts on a tab sheet (ResultPage.h).
+    using TabControls = mainunit::TabControls;
+    TabControls FindTabControls(QWidget* sheet) const { return mainunit::FindTabControls(sheet); }
     // The anagram controls on a sheet's top panel (built for every tab, shown in
     // anagram search); any may be absent.
-    struct AnagramControls {
-        QLabel* LettersLabel = nullptr;
-        QLabel* KnownLabel = nullptr;
-        QLineEdit* Known = nullptr;
-        QLabel* LengthsLabel = nullptr;
-        QLineEdit* Lengths = nullptr;
-        QCheckBox* SomeLetters = nullptr;
-    };
+    using AnagramControls = AnagramPanel::Controls;
     AnagramControls FindAnagramControls(QWidget* sheet) const;
     // The results memo of a sheet, or null.
-    QPlainTextEdit* FindTabMemo(QWidget* sheet) const;
+    QPlainTextEdit* FindTabMemo(QWidget* sheet) const { return mainunit::FindTabMemo(sheet); }
     // The sheet of the active page.
     QWidget* ActiveSheet() const;
 
@@ -418,12 +406,6 @@ class TfrmMain : public QMainWindow {
     void ShowLoadError(const std::string& text);
     void ShowPrintError();
     void StyleMemo(QPlainTextEdit* memo);
-    // The anagram mode's part of the window.
-    void BuildAnagramControls(QFrame* top, QLineEdit* edit);
-    void SetAnagramTexts(int language);
-    void ShowAnagramControls(bool show);
-    void LayoutAnagramPanel(const TabControls& c);
-    void ShowAnagramQuestion(int tab);
     // The result tab of the next search (the ring of seven), with its caption and
     // its word links emptied; returns its index.
     int OpenResultTab(const QString& caption);
@@ -461,17 +443,8 @@ class TfrmMain : public QMainWindow {
     bool FChangingPage = false;
     uint64_t FRenderedSynonymRevision = 0;
     std::vector<QPlainTextEdit*> FResultMemos;
-    std::vector<AnagramControls> FAnagramControls;  // by tab
-    // The anagram question of each tab that holds an anagram search; the tab shows
-    // it again when it is chosen, as another tab shows its mask.
-    struct AnagramQuestion {
-        QString Letters, Known, Lengths;
-        bool SomeLetters = false;
-    };
-    std::array<std::optional<AnagramQuestion>, kPageCount> FTabQuestions;
-    int FInputWidth = 0;  // the input lines' and Search buttons' width as built
-    std::unique_ptr<engine::AnagramIndex> FAnagramIndex;
-    QString FAnagramCount, FAnagramCountOne, FAnswerCount, FAnswerCountOne, FMoreShown;
+    // The anagram search mode: its controls, questions, index and texts.
+    AnagramPanel FAnagrams;
     // Key events already routed, so that one passed on to a parent is not routed twice.
     const QEvent* FLastKeyEvent = nullptr;
     QPointer<QObject> FLastKeyReceiver;

@@ -228,7 +228,6 @@ void TfrmMain::BuildResultPages() {
     const int topHeight = panLeft->height() / 8;
     const int inputWidth = centralWidget()->width() / 6;
     const int inputHeight = topHeight * 2 / 3;
-    FInputWidth = inputWidth;
     QFont inputFont = QApplication::font();
     inputFont.setPointSize(10);
     inputFont.setBold(true);
@@ -280,37 +279,11 @@ void TfrmMain::BuildResultPages() {
         button->setFocusPolicy(Qt::NoFocus);
         connect(button, &QPushButton::clicked, this, &TfrmMain::TopButtonClick);
 
-        BuildAnagramControls(top, edit);
+        FAnagrams.Build(top, edit, button, inputWidth);
         FTopPanels.push_back(top);
         FInputLines.push_back(edit);
     }
     TopPanelResize();
-}
-
-TfrmMain::TabControls TfrmMain::FindTabControls(QWidget* sheet) const {
-    TabControls c;
-    if (!sheet) return c;
-    for (QObject* child : sheet->children()) {
-        if (auto* frame = qobject_cast<QFrame*>(child);
-            frame && !qobject_cast<QPlainTextEdit*>(child)) {
-            c.TopPanel = frame;
-            break;
-        }
-    }
-    if (!c.TopPanel) return c;
-    for (QObject* child : c.TopPanel->children()) {
-        if (!c.Edit) c.Edit = qobject_cast<QLineEdit*>(child);
-        if (!c.Row) c.Row = qobject_cast<TLetInputScrollBox*>(child);
-        if (auto* button = qobject_cast<QPushButton*>(child); button && !c.Button) {
-            if (button->property("tag").toInt() == 0) c.Button = button;
-        }
-    }
-    return c;
-}
-
-QPlainTextEdit* TfrmMain::FindTabMemo(QWidget* sheet) const {
-    if (!sheet) return nullptr;
-    return sheet->findChild<QPlainTextEdit*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
 QWidget* TfrmMain::ActiveSheet() const { return PageControl1->currentWidget(); }
@@ -321,7 +294,7 @@ void TfrmMain::TopPanelResize() {
     const TabControls c = FindTabControls(ActiveSheet());
     if (!c.TopPanel || !c.Edit || !c.Row || !c.Button) return;
     if (AnagramMode) {
-        LayoutAnagramPanel(c);
+        FAnagrams.Layout(PageControl1->currentIndex(), c);
         return;
     }
     const int panelWidth = c.TopPanel->width();
