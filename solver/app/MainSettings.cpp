@@ -72,13 +72,45 @@ void TfrmMain::SaveSettings() {
     app::WriteSettings(s, FontDialog1->Font);
 }
 
+void TfrmMain::Font1Click() {
+    if (FontDialog1->Execute(this)) ApplyFont(FontDialog1->Font);
+}
+
+void TfrmMain::spdbtnFontClick() { Font1Click(); }
+
+void TfrmMain::TenWordsClick() { TenWordsClickFrom(sender()); }
+
+void TfrmMain::TenWordsClickFrom(QObject* sender) {
+    auto* item = qobject_cast<QAction*>(sender);
+    if (!item) return;
+    SetDefaultItem(item);
+    const int tag = item->property("tag").toInt();
+    if (tag >= 1 && tag <= 999)
+        WordLimit = tag;
+    else if (tag >= 1000)
+        DictLanguageTag = tag;
+}
+
+void TfrmMain::Dansk1Click() { SelectDictionary(3); }
+
+void TfrmMain::Engelsk1Click() { SelectDictionary(4); }
+
+void TfrmMain::Spansk1Click() { SelectDictionary(5); }
+
+void TfrmMain::Svensk1Click() { SelectDictionary(6); }
+
+void TfrmMain::Svensk2Click() { SelectDictionary(6); }
+
+void TfrmMain::Crossworddictionary1Click() { SelectDictionary(1); }
+
+void TfrmMain::Normal1Click() { SelectDictionary(2); }
+
 // --- Dictionaries -----------------------------------------------------------------------
 
 void TfrmMain::ClearAllMemos() {
     // Memo1 goes with the pager's page, its group and its links: their offsets
     // belong to the files just closed.
-    FSynonymPager->DictionaryLoaded();
-    RenderSynonyms(true);
+    FSynonyms.DictionaryLoaded();
     for (QWidget* sheet : TabSheets)
         if (QPlainTextEdit* memo = FindTabMemo(sheet)) memo->clear();
 }
