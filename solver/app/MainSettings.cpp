@@ -45,32 +45,18 @@ void TfrmMain::StyleMemo(QPlainTextEdit* memo) {
 }
 
 void TfrmMain::LoadSettings() {
-    const app::StoredSettings s = app::ReadSettings();
-    DictLanguageTag = s.DictLanguageTag;
+    const app::StoredSettings s = FPreferences.Load();
     if (s.Font) ApplyFont(*s.Font);
 
-    WordLimit = s.WordLimit;
     for (QAction* a : {TenWords, TwentyWords, FiftyWords, N100Words1, N200Words1, N400Words1})
         if (a->property("tag").toInt() == WordLimit) SetDefaultItem(a);
 
     SimpleSearch1Click();
     if (s.AdvancedMode && !DemoModeOn()) AdvancedSearch1Click();
     if (s.AnagramMode && !DemoModeOn()) AnagramSearch1Click();
-
-    QuickStartEnabled = s.QuickStartEnabled;
-    DictionaryNumber = s.DictionaryNumber;
 }
 
-void TfrmMain::SaveSettings() {
-    app::StoredSettings s;
-    s.DictLanguageTag = DictLanguageTag;
-    s.WordLimit = WordLimit;
-    s.AdvancedMode = AdvancedMode;
-    s.AnagramMode = AnagramMode;
-    s.QuickStartEnabled = QuickStartEnabled;
-    s.DictionaryNumber = DictionaryNumber;
-    app::WriteSettings(s, FontDialog1->Font);
-}
+void TfrmMain::SaveSettings() { FPreferences.Save(AdvancedMode, AnagramMode, FontDialog1->Font); }
 
 void TfrmMain::Font1Click() {
     if (FontDialog1->Execute(this)) ApplyFont(FontDialog1->Font);
@@ -84,11 +70,7 @@ void TfrmMain::TenWordsClickFrom(QObject* sender) {
     auto* item = qobject_cast<QAction*>(sender);
     if (!item) return;
     SetDefaultItem(item);
-    const int tag = item->property("tag").toInt();
-    if (tag >= 1 && tag <= 999)
-        WordLimit = tag;
-    else if (tag >= 1000)
-        DictLanguageTag = tag;
+    FPreferences.TakeMenuTag(item->property("tag").toInt());
 }
 
 void TfrmMain::Dansk1Click() { SelectDictionary(3); }

@@ -11,6 +11,8 @@
 //   SynonymPanel.h  the synonyms panel (the pager and its rendering)
 //   TabSearch.h     a search run into a tab (running, stopping, the event filter,
 //                   the progress bar and the status strip while it runs)
+//   Preferences.h   the preferences that outlive a session (words listed, the
+//                   dictionary and its language tag, the quick start)
 //   DemoMode.h      the demonstration, which sees the window only as a DemoTarget
 //   ResultPage.h    the controls of one result tab, found on its sheet
 // Where a part must reach back (a cursor to restore, a failure to show) it is
@@ -62,6 +64,7 @@
 
 #include "solver/app/AnagramPanel.h"
 #include "solver/app/DemoMode.h"
+#include "solver/app/Preferences.h"
 #include "solver/app/Printing.h"
 #include "solver/app/ResultPage.h"
 #include "solver/app/Settings.h"
@@ -117,10 +120,12 @@ class TPrintDialog : public QObject {
 class TfrmMain : public QMainWindow {
     Q_OBJECT
 
-    // The engine state lives as long as the window. Declared first: the synonym
-    // fields below refer into the pager.
+    // The engine state and the parts that own state the window names as its own
+    // fields live as long as the window. Declared first: the synonym and preference
+    // fields below refer into the pager and the preferences.
     std::unique_ptr<engine::Dictionary> FDictionary;
     SynonymPanel FSynonyms;
+    Preferences FPreferences;
 
   public:
     static constexpr int kPageCount = 7;
@@ -231,12 +236,13 @@ class TfrmMain : public QMainWindow {
     // --- State ------------------------------------------------------------------
     bool AdvancedMode = false;
     bool AnagramMode = false;
-    int WordLimit = 20;
     int TabsInUse = 1;
     int CurrentTab = 0;
-    bool QuickStartEnabled = true;
-    int DictionaryNumber = 1;
-    int DictLanguageTag = app::kDefaultDictLanguageTag;
+    // The preferences (Preferences.h): its own fields, so there is one state.
+    int& WordLimit;
+    bool& QuickStartEnabled;
+    int& DictionaryNumber;
+    int& DictLanguageTag;
     bool FirstActivation = true;
     QString TextSearch, TextSynonyms, TextMoreWords, TextNoWords, TextAborted;
     std::string SearchMask, CellMask;  // Windows-1252
