@@ -105,7 +105,7 @@ std::vector<std::pair<char, std::string>> DriveLinks() {
 
 // Host directory a drive link stands for: its target, resolved when it exists
 // (so z: gives "/"), else the link itself.
-std::optional<std::string> ExistingLinkTarget(const std::string& link);
+std::optional<std::string> ExistingLinkTarget(const std::string& link, bool verifyTarget = true);
 
 std::string LinkTarget(const std::string& link) {
     if (auto target = ExistingLinkTarget(link)) return *target;
@@ -118,8 +118,10 @@ std::string LinkTarget(const std::string& link) {
 }
 
 // As LinkTarget, for a link that exists; nullopt when it does not (one look at
-// the link answers both).
-std::optional<std::string> ExistingLinkTarget(const std::string& link) {
+// the link answers both). Without verifyTarget, a target resolved before is
+// taken as still there: for a caller that looks below it next, and asks again
+// with verifyTarget when it finds nothing there.
+std::optional<std::string> ExistingLinkTarget(const std::string& link, bool verifyTarget) {
     // Every path translation resolves its drive: an installation translates
     // thousands of paths, so the resolution is kept while the link itself (its
     // inode and change time) stays the same.
@@ -140,7 +142,8 @@ std::optional<std::string> ExistingLinkTarget(const std::string& link) {
             it->second.changed.tv_nsec == st.st_ctim.tv_nsec) {
             struct stat target;
             // A target that went away resolves afresh (to the link itself).
-            if (stat(it->second.target.c_str(), &target) == 0) return it->second.target;
+            if (!verifyTarget || stat(it->second.target.c_str(), &target) == 0)
+                return it->second.target;
         }
     }
     if (char* real = realpath(link.c_str(), nullptr)) {
@@ -153,14 +156,22 @@ std::optional<std::string> ExistingLinkTarget(const std::string& link) {
     return link;
 }
 
-std::optional<std::string> DriveRoot(char letter) {
-    if (!IsDriveLetter(letter)) return std::nullopt;
-    const std::string dosdevices = PrefixDir() + "/dosdevices/";
+std::optional<std::string> DriveRootIn(const std::string& prefix, char letter, bool verifyTarget) {
+    const std::string dosdevices = prefix + "/dosdevices/";
     for (const char c : {static_cast<char>(std::tolower(static_cast<unsigned char>(letter))),
                          static_cast<char>(std::toupper(static_cast<unsigned char>(letter)))}) {
-        if (auto target = ExistingLinkTarget(dosdevices + c + ":")) return target;
+        if (auto target = ExistingLinkTarget(dosdevices + c + ":", verifyTarget)) return target;
     }
     return std::nullopt;
+}
+
+std::optional<std::string> DriveRoot(char letter, bool verifyTarget = true) {
+    if (!IsDriveLetter(letter)) return std::nullopt;
+    // A drive link that is there shows its prefix whole: the prefix is looked at
+    // (and made again) only when the link is not.
+    if (const auto known = KnownPrefixDir())
+        if (auto target = DriveRootIn(*known, letter, verifyTarget)) return target;
+    return DriveRootIn(PrefixDir(), letter, verifyTarget);
 }
 
 // The entry of dir that names comp: the same bytes, else the first (in byte
@@ -214,7 +225,7 @@ std::optional<std::string> WindowsToHost(std::string_view winPath) {
     const std::string full =
         absolute ? ExpandFullPath(winPath, "C:\\") : ExpandFullPath(winPath, GetCurrentDirectory());
     if (!HasDrive(full)) return std::nullopt;
-    const std::optional<std::string> root = DriveRoot(full[0]);
+    std::optional<std::string> root = DriveRoot(full[0], /*verifyTarget=*/false);
     if (!root) return std::nullopt;
 
     const std::vector<std::string> comps = SplitComponents(std::string_view(full).substr(2));
@@ -249,6 +260,12 @@ std::optional<std::string> WindowsToHost(std::string_view winPath) {
         } else if (comps.size() == 1) {
             nextMissing = true;
         }
+    }
+    // Nothing below the drive's root was found as written: only now does the
+    // root itself need a look (its target may have gone).
+    if (exact == 0) {
+        root = DriveRoot(full[0]);
+        if (!root) return std::nullopt;
     }
 
     std::string host = joined(exact);

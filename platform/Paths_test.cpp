@@ -86,6 +86,24 @@ TEST_F(PathsTest, UserDrivesAreSymlinksInDosdevices) {
     EXPECT_EQ(HostToWindows(FTemp.Scratch() + "/other"), "E:\\other");
 }
 
+TEST_F(PathsTest, ADriveOrPrefixThatGoesAwayIsLookedAtAgain) {
+    // Translations keep what they learnt of a drive and its prefix; a target or
+    // a prefix removed since must not leave them pointing at what is gone.
+    const std::string cd = FTemp.Scratch() + "/medium";
+    fs::create_directories(cd + "/Setup");
+    const std::string link = PrefixDir() + "/dosdevices/d:";
+    fs::create_directory_symlink(cd, link);
+    ASSERT_EQ(WindowsToHost("D:\\Setup\\x.exe"), Canonical(cd) + "/Setup/x.exe");
+    fs::remove_all(cd);
+    EXPECT_EQ(WindowsToHost("D:\\Setup\\x.exe"), link + "/Setup/x.exe");
+    EXPECT_EQ(WindowsToHost("D:\\"), link);
+
+    fs::remove_all(FTemp.Path());
+    EXPECT_EQ(WindowsToHost("C:\\Program Files"), FDriveC + "/Program Files");
+    EXPECT_TRUE(fs::is_directory(FDriveC));  // made again
+    EXPECT_EQ(DriveHostRoot('D'), std::nullopt);
+}
+
 TEST_F(PathsTest, HostToWindowsRoundTrips) {
     const std::string c = FDriveC;
     fs::create_directory(c + "/Ærø");

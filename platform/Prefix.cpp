@@ -82,17 +82,28 @@ void MakeDosDevices(const std::string& prefix) {
 
 }  // namespace
 
+namespace {
+
+thread_local std::string gWholePrefix;
+
+}  // namespace
+
 std::string PrefixDir() {
     const std::string prefix = ChoosePrefix();
     // Every path translation asks for the prefix: once a prefix is whole, one look
     // at its dosdevices tells it still is (an installation translates thousands
     // of paths).
-    thread_local std::string whole;
-    if (prefix == whole && IsDirectory(prefix + "/dosdevices")) return prefix;
+    if (prefix == gWholePrefix && IsDirectory(prefix + "/dosdevices")) return prefix;
     if (!IsDirectory(prefix)) MakeDirs(prefix);
     if (!IsDirectory(prefix + "/drive_c")) mkdir((prefix + "/drive_c").c_str(), 0755);
     MakeDosDevices(prefix);
-    whole = prefix;
+    gWholePrefix = prefix;
+    return prefix;
+}
+
+std::optional<std::string> KnownPrefixDir() {
+    std::string prefix = ChoosePrefix();
+    if (prefix.empty() || prefix != gWholePrefix) return std::nullopt;
     return prefix;
 }
 

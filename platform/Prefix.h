@@ -10,6 +10,7 @@
 // (~/.local/share/crossword-zemble) when that is unset. It is created on first use.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,12 @@ namespace platform {
 // directory, dosdevices/ with c: and z:, and drive_c/ when they are missing. The
 // environment is read on every call so that tests can switch prefixes.
 std::string PrefixDir();
+
+// The prefix as PrefixDir last found it whole in this thread, without looking
+// again; nullopt when PrefixDir has not been asked yet or the prefix chosen has
+// changed since. For a caller that looks at something inside the prefix anyway
+// and falls back to PrefixDir when that is missing.
+std::optional<std::string> KnownPrefixDir();
 
 // The user's XDG base folders (host paths, no trailing slash): $XDG_DATA_HOME or
 // ~/.local/share, $XDG_CONFIG_HOME or ~/.config. A relative value is ignored, as

@@ -13,8 +13,9 @@
 //
 // Two processes may use the store at once: WAL journal, a busy timeout, one
 // transaction per write. Every write transaction is checkpointed into registry.db
-// and the connection is closed at the end of the process, so registry.db alone
-// holds every committed value. A corrupt or unreadable database makes reads fail
+// (at the latest when a ScopedDeferredCheckpoint ends) and the connection is
+// closed at the end of the process, so registry.db alone holds every committed
+// value. A corrupt or unreadable database makes reads fail
 // (so callers take their defaults) and writes fail, with one line on standard
 // error per process, never a crash. Tools that must not mistake a damaged store
 // for an empty key use ListKeyNames, ListValues, RegistrySnapshot and
@@ -179,6 +180,19 @@ class ScopedRegistryFaults {
   private:
     RegistryFaults* FPrevious = nullptr;
     bool FInstalled = false;
+};
+
+// For a run of many writes in a row (an installation): while one is alive, the
+// checkpoint after each write waits, and each commit syncs the WAL instead, so a
+// write that returns is on the disk and every program reads it; when the last
+// one ends, the WAL is copied into registry.db, which then alone holds all again.
+// One sync per write in place of three. Nests.
+class ScopedDeferredCheckpoint {
+  public:
+    ScopedDeferredCheckpoint();
+    ~ScopedDeferredCheckpoint();
+    ScopedDeferredCheckpoint(const ScopedDeferredCheckpoint&) = delete;
+    ScopedDeferredCheckpoint& operator=(const ScopedDeferredCheckpoint&) = delete;
 };
 
 // While a write waits for a store that another program holds (up to the busy

@@ -17,6 +17,12 @@ namespace platform::store {
 
 RegistryFaults* gRegistryFaults = nullptr;
 
+namespace {
+int gDeferrals = 0;  // live ScopedDeferredCheckpoints, under StoreMutex
+}  // namespace
+
+bool CheckpointsDeferred() { return gDeferrals > 0; }
+
 std::function<void()>& WaitHandler() {
     static std::function<void()> handler;
     return handler;
@@ -371,6 +377,26 @@ void ScopedRegistryFaults::Remove() {
     std::lock_guard lock(StoreMutex());
     gRegistryFaults = FPrevious;
     FInstalled = false;
+}
+
+ScopedDeferredCheckpoint::ScopedDeferredCheckpoint() {
+    std::lock_guard lock(StoreMutex());
+    ++gDeferrals;
+}
+
+ScopedDeferredCheckpoint::~ScopedDeferredCheckpoint() {
+    std::lock_guard lock(StoreMutex());
+    if (--gDeferrals > 0) return;
+    // The writes of the run are on the disk in the WAL already: copy them into
+    // registry.db now. A store inherited through fork is the parent's.
+    Store* store = CachedStore();
+    if (!store || store->Pid() != getpid() || store->Broken() || store->InTransaction()) return;
+    store->Checkpoint();
+    try {
+        store->SyncEveryCommit(false);
+    } catch (const ERegistryException&) {
+        // Reported; the next write sets it again.
+    }
 }
 
 void CloseRegistry() {

@@ -29,6 +29,12 @@
 // of four per write. A checkpoint that a reader of another process holds up
 // syncs the WAL itself, so the commit is on the disk all the same, and is retried
 // by the next write and by the close.
+//
+// A run of many writes in a row (an installation) may put the checkpoints off
+// until it ends (ScopedDeferredCheckpoint): meanwhile every commit syncs the WAL
+// itself (synchronous = FULL), so a write that returns is on the disk and every
+// program that opens the store reads it; registry.db alone holds it again when
+// the run ends. One sync per write in place of three.
 #pragma once
 
 #include <sqlite3.h>
@@ -83,6 +89,9 @@ std::function<void()>& WaitHandler();
 
 // The faults a test asked for (ScopedRegistryFaults), or nullptr.
 extern RegistryFaults* gRegistryFaults;
+
+// True while a ScopedDeferredCheckpoint of this process is alive.
+bool CheckpointsDeferred();
 
 inline constexpr const char* kLockedText = "database is locked";
 inline constexpr const char* kMalformedText = "database disk image is malformed";
@@ -185,6 +194,7 @@ class Store {
     void Write(Fn&& fn) {
         if (gRegistryFaults && gRegistryFaults->locked) Fail(std::string(kLockedText));
         if (!InTransaction()) {
+            SyncEveryCommit(CheckpointsDeferred());
             Exec("BEGIN IMMEDIATE");
             try {
                 fn();
@@ -194,7 +204,7 @@ class Store {
                 throw;
             }
             FLockMet = false;
-            Checkpoint();
+            if (!CheckpointsDeferred()) Checkpoint();
         } else {
             Exec("SAVEPOINT write");
             try {
@@ -240,6 +250,14 @@ class Store {
         if (sqlite3_file_control(FDb, "main", SQLITE_FCNTL_JOURNAL_POINTER, &wal) == SQLITE_OK &&
             wal && wal->pMethods)
             wal->pMethods->xSync(wal, SQLITE_SYNC_NORMAL);
+    }
+
+    // Outside a deferral the checkpoint after each commit does the syncing
+    // (synchronous = NORMAL); inside one the commit must (FULL).
+    void SyncEveryCommit(bool full) {
+        if (!FDb || full == FSyncEveryCommit) return;
+        Exec(full ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL");
+        FSyncEveryCommit = full;
     }
 
     // SQLite's own check of the file: empty when sound, else what is wrong.
@@ -313,8 +331,9 @@ class Store {
     pid_t FPid;
     sqlite3* FDb = nullptr;
     bool FBroken = false;
-    bool FLockMet = false;     // the last write gave up on a locked store
-    uint32_t FBusyWaited = 0;  // milliseconds waited by the current busy wait
+    bool FLockMet = false;          // the last write gave up on a locked store
+    bool FSyncEveryCommit = false;  // synchronous = FULL, while checkpoints are deferred
+    uint32_t FBusyWaited = 0;       // milliseconds waited by the current busy wait
     dev_t FDev = 0;
     ino_t FIno = 0;
     std::map<std::string, sqlite3_stmt*> FStatements;

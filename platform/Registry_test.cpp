@@ -470,6 +470,43 @@ TEST_F(RegistryTest, StoreFileAloneHoldsEveryCommittedValue) {
     EXPECT_EQ(reg.ReadString("Last"), "written by a child");
 }
 
+TEST_F(RegistryTest, DeferredCheckpointsKeepEveryCommitAndFoldItInAtTheEnd) {
+    const auto write = [](const std::string& name, int value) {
+        return platform::RegistryTransaction([&] {
+            TRegistry reg(RootKey::CurrentUser);
+            if (!reg.OpenKey("Run", true)) throw ERegistryException("");
+            reg.WriteInteger(name, value);
+        });
+    };
+    const auto read = [](const std::string& name) {
+        TRegistry reg(RootKey::CurrentUser, RegAccess::Read);
+        return reg.OpenKey("Run", false) && reg.ValueExists(name) ? reg.ReadInteger(name) : -1;
+    };
+    const std::string db = FPrefix.Path() + "/registry.db";
+    {
+        platform::ScopedDeferredCheckpoint run;
+        for (int i = 0; i < 3; ++i) ASSERT_TRUE(write("v" + std::to_string(i), i));
+        // Another program sees every commit; one that dies before its run ends
+        // (no checkpoint, no close) loses none of its own.
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            platform::ScopedDeferredCheckpoint childRun;
+            const bool ok = read("v2") == 2 && write("child", 7);
+            _exit(ok ? 0 : 1);
+        }
+        ASSERT_EQ(WaitChild(pid), 0);
+        EXPECT_TRUE(Exists(db + "-wal"));
+        EXPECT_EQ(read("child"), 7);
+    }
+    // The run has ended and the connection is still open: registry.db alone
+    // holds every value.
+    testsupport::TempPrefix copy;
+    CopyHostFile(db, copy.Path() + "/registry.db");
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(read("v" + std::to_string(i)), i);
+    EXPECT_EQ(read("child"), 7);
+}
+
 TEST_F(RegistryTest, AReaderHoldingTheCheckpointLosesNothing) {
     // Another program reads while this one writes: the checkpoint after the
     // write cannot copy the WAL past the reader's snapshot; the value is still

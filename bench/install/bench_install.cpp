@@ -79,7 +79,9 @@ double Max(const std::vector<double>& v) { return *std::max_element(v.begin(), v
 std::string InstallOnce(int edition, const std::string& medium, const std::string& prefix,
                         double& seconds) {
     fs::remove_all(prefix);
-    setenv("ZEMBLE_PREFIX", prefix.c_str(), 1);
+    // As a user's prefix is: absolute (a relative one is resolved against the
+    // current folder at every path translation).
+    setenv("ZEMBLE_PREFIX", fs::absolute(prefix).c_str(), 1);
     fs::create_directory_symlink(fs::absolute(medium), platform::PrefixDir() + "/dosdevices/d:");
     setup::ResetSetupState(edition);
     auto& s = setup::SetupState;

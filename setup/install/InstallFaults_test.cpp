@@ -16,7 +16,7 @@
 #include "platform/Registry.h"
 #include "platform/testsupport/TempPrefix.h"
 #include "setup/install/InstallRun.h"
-#include "setup/testsupport/SetupFixture.h"
+#include "setup/install/testsupport/SetupFixture.h"
 #include "setup/wizard/TargetDirectory.h"
 #include "shared/ComRegUnit.h"
 

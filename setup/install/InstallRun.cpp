@@ -1,6 +1,7 @@
 #include "setup/install/InstallRun.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/Clock.h"
 #include "platform/DesktopEntry.h"
@@ -8,6 +9,7 @@
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/ProgMan.h"
+#include "platform/Registry.h"
 #include "platform/Text.h"
 #include "shared/Language.h"
 
@@ -215,6 +217,10 @@ void InstallRun::Install() {
     const TSetupState& s = FState;
     const int edition = LanguageChoice(s.SetupLanguage);
     FProblems.SetLanguage(edition);
+    // The run writes the registry six times over a few moments: each write syncs
+    // only its own commit, and one checkpoint at step 19 (or wherever the run
+    // ends) puts them all into registry.db.
+    std::optional<platform::ScopedDeferredCheckpoint> registryWrites(std::in_place);
 
     // 2.
     FPage.Repaint();
@@ -389,6 +395,7 @@ void InstallRun::Install() {
     MakeUninstallEntry();
 
     // 19.
+    registryWrites.reset();
     FPosition = kMaxPosition;
     FPage.SetProgress(FPosition);
 

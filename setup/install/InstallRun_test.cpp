@@ -17,7 +17,7 @@
 #include "platform/testsupport/TempPrefix.h"
 #include "setup/install/DesktopSteps.h"
 #include "setup/install/InstallRecords.h"
-#include "setup/testsupport/SetupFixture.h"
+#include "setup/install/testsupport/SetupFixture.h"
 #include "setup/wizard/TargetDirectory.h"
 #include "shared/ComRegUnit.h"
 

@@ -8,7 +8,7 @@
 
 #include "setup/install/CopyingFilesUnit.h"
 #include "setup/install/SetupCompleteUnit.h"
-#include "setup/testsupport/SetupFormTestSupport.h"
+#include "setup/install/testsupport/SetupFormTestSupport.h"
 #include "setup/wizard/StartCopyingUnit.h"
 
 namespace setuptest {

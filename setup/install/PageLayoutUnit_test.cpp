@@ -13,7 +13,7 @@
 
 #include "setup/install/CopyingFilesUnit.h"
 #include "setup/install/SetupCompleteUnit.h"
-#include "setup/testsupport/SetupFormTestSupport.h"
+#include "setup/install/testsupport/SetupFormTestSupport.h"
 #include "setup/wizard/ChooseDirUnit.h"
 #include "setup/wizard/CustomSetupUnit.h"
 #include "setup/wizard/DDlgUnit.h"

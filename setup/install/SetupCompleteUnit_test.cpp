@@ -10,7 +10,7 @@
 #include "platform/testsupport/TempXdg.h"
 #include "setup/install/FinishingStep.h"
 #include "setup/install/InstallRun.h"
-#include "setup/testsupport/SetupFormTestSupport.h"
+#include "setup/install/testsupport/SetupFormTestSupport.h"
 
 namespace setuptest {
 namespace {

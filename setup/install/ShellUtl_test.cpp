@@ -9,7 +9,7 @@
 #include "platform/Files.h"
 #include "platform/Prefix.h"
 #include "platform/testsupport/TempPrefix.h"
-#include "setup/testsupport/SetupFixture.h"
+#include "setup/install/testsupport/SetupFixture.h"
 
 namespace fs = std::filesystem;
 using namespace setup;

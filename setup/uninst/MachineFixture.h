@@ -14,7 +14,8 @@
 #include "platform/testsupport/TempPrefix.h"
 #include "platform/testsupport/TempXdg.h"
 #include "setup/install/InstallRun.h"
-#include "setup/testsupport/SetupFixture.h"
+#include "setup/install/testsupport/SetupFixture.h"
+#include "setup/uninst/RemovalPlan.h"
 #include "setup/uninst/Uninstall.h"
 
 namespace uninsttest {

@@ -19,8 +19,8 @@
 #include "setup/install/InstallProblems.h"
 #include "setup/install/InstallRecords.h"
 #include "setup/install/Manifest.h"
+#include "setup/uninst/OwnedKeys.h"
 #include "setup/uninst/UninstallLog.h"
-#include "setup/uninst/UninstallPlanner.h"
 #include "setup/uninst/UninstallTexts.h"
 #include "shared/ComRegUnit.h"
 
@@ -118,9 +118,9 @@ void RemoveFileItem(Item& item, int language) {
 
 // Removes the empty keys from key up to (and with) the suite's key it lies in.
 void PruneEmptyKeys(RootKey root, std::string key, std::vector<std::string>& removed) {
-    const planning::OwnedKey* owner = nullptr;
-    for (const planning::OwnedKey& k : planning::OwnedKeys())
-        if (k.root == root && planning::KeyInside(key, k.key)) owner = &k;
+    const OwnedKey* owner = nullptr;
+    for (const OwnedKey& k : OwnedKeys())
+        if (k.root == root && KeyInside(key, k.key)) owner = &k;
     if (!owner) return;
     while (key.size() >= owner->key.size()) {
         platform::TRegistry reg(root);
@@ -247,8 +247,6 @@ Location LocationOf(const std::string& installDirWin) {
     return loc;
 }
 
-bool Plan::Complete() const { return !stop && !AnyFailed(*this); }
-
 void CarryOut(Plan& plan) {
     if (plan.stop || plan.nothingToRemove) return;
     const int l = plan.language;
@@ -279,20 +277,6 @@ void CarryOut(Plan& plan) {
     for (Item& item : plan.items)
         if (item.kind == Item::Kind::Own && Removes(item)) RemoveFileItem(item, l);
     setup::RemoveFromInstallationList(plan.location.installDir, plan.goneInstallations);
-}
-
-int UninstallLanguage(const setup::InstallationRecords* records, const std::string& displayName) {
-    if (records && records->edition != 0) return setup::LanguageChoice(records->edition);
-    if (displayName == setup::UninstallDisplayName(6)) return 6;
-    if (displayName == setup::UninstallDisplayName(7)) return 7;
-    if (displayName == setup::UninstallDisplayName(10)) return 10;
-    if (!displayName.empty()) return 9;
-    const char* lang = std::getenv("LANG");
-    const std::string l = lang ? lang : "";
-    if (l.rfind("da", 0) == 0) return 6;
-    if (l.rfind("de", 0) == 0) return 7;
-    if (l.rfind("es", 0) == 0) return 10;
-    return 9;
 }
 
 std::string ConfirmText(const Plan& plan) {

@@ -1,4 +1,4 @@
-// Making the uninstaller's plan (Uninstall.h): reading the log and the records,
+// Making the uninstaller's plan (RemovalPlan.h): reading the log and the records,
 // and deciding once for each file and folder of the installation. The desktop's
 // files and the registry are planned in UninstallDesktopPlan.cpp and
 // UninstallRegistryPlan.cpp.

@@ -1,7 +1,7 @@
 // The uninstaller's planner, shared by the files that make the plan
 // (UninstallPlan.cpp: files and folders; UninstallDesktopPlan.cpp: links, desktop
 // entries and menus; UninstallRegistryPlan.cpp: the registry). Not for other
-// callers: they use Uninstall.h.
+// callers: they use RemovalPlan.h.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +12,8 @@
 
 #include "platform/Registry.h"
 #include "setup/install/UninstallRecords.h"
-#include "setup/uninst/Uninstall.h"
+#include "setup/uninst/OwnedKeys.h"
+#include "setup/uninst/RemovalPlan.h"
 #include "setup/uninst/UninstallTexts.h"
 
 namespace uninst::planning {
@@ -34,17 +35,6 @@ std::string RealPath(const std::string& host);
 bool HostInside(const std::string& realChild, const std::string& realFolder);
 // The Windows path of a host path below the installation folder.
 std::string WindowsBelow(const Location& loc, const std::string& host);
-
-// The registry keys of the suite: everything the uninstaller may change in the
-// registry lies in one of them.
-struct OwnedKey {
-    platform::RootKey root;
-    std::string key;
-    bool registration;  // the uninstall registration: it goes last
-};
-const std::vector<OwnedKey>& OwnedKeys();
-// key is owned or lies below it (without regard to case).
-bool KeyInside(const std::string& key, const std::string& owned);
 
 // Another installation of the prefix and what its records say.
 struct Other {

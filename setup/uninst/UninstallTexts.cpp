@@ -3,7 +3,10 @@
 #include <cstdio>
 
 #include "platform/Text.h"
+#include "setup/install/InstallRecords.h"
+#include "setup/install/Manifest.h"
 #include "shared/Language.h"
+#include "shared/LocaleLanguage.h"
 
 namespace uninst {
 
@@ -225,5 +228,13 @@ std::string ShownHost(std::string_view utf8) {
 
 // Windows-1252 keeps the control characters where UTF-8 has them.
 std::string Shown(std::string_view ansi) { return ShownHost(platform::AnsiToUtf8(ansi)); }
+
+int UninstallLanguage(const setup::InstallationRecords* records, const std::string& displayName) {
+    if (records && records->edition != 0) return setup::LanguageChoice(records->edition);
+    for (const int l : {shared::kLangDanish, shared::kLangGerman, shared::kLangSpanish})
+        if (displayName == setup::UninstallDisplayName(l)) return l;
+    if (!displayName.empty()) return shared::kLangEnglish;
+    return shared::InterfaceLanguageOf(shared::LocaleLanguage());
+}
 
 }  // namespace uninst

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "setup/install/UninstallRecords.h"
+
 namespace uninst {
 
 enum class Text {
@@ -66,5 +68,10 @@ std::string Say(int language, Text text);
 std::string Shown(std::string_view ansi);
 // The same for a host path (UTF-8 already).
 std::string ShownHost(std::string_view utf8);
+
+// The language of the texts: the edition in the records; else the registered
+// display name (when the registration is this folder's, else empty); else the
+// locale's, as the rest of the suite reads it. 6, 7, 10 or 9.
+int UninstallLanguage(const setup::InstallationRecords* records, const std::string& displayName);
 
 }  // namespace uninst

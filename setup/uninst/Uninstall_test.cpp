@@ -10,10 +10,13 @@
 #include "platform/Prefix.h"
 #include "platform/ProgMan.h"
 #include "platform/Registry.h"
+#include "platform/testsupport/ScopedEnv.h"
 #include "platform/testsupport/TempPrefix.h"
 #include "platform/testsupport/TempXdg.h"
 #include "setup/install/ShellOBJ.h"
 #include "setup/uninst/MachineFixture.h"
+#include "setup/uninst/RemovalPlan.h"
+#include "setup/uninst/UninstallTexts.h"
 #include "shared/ComRegUnit.h"
 
 namespace fs = std::filesystem;
@@ -196,6 +199,20 @@ TEST_F(UninstallTest, AnotherFoldersRegistrationKeepsRegistryAndGroup) {
     EXPECT_TRUE(KeyExists(platform::RootKey::LocalMachine, "SOFTWARE\\CrossWord Zemble"));
     EXPECT_TRUE(KeyExists(platform::RootKey::LocalMachine, kUninstallKey));
     EXPECT_TRUE(Mentions(report.kept, "C:\\Elsewhere\\"));
+}
+
+TEST(UninstallLanguageTest, RecordsThenRegistrationThenTheLocale) {
+    setup::InstallationRecords records;
+    records.edition = 7;
+    EXPECT_EQ(UninstallLanguage(&records, setup::UninstallDisplayName(10)), 7);
+    EXPECT_EQ(UninstallLanguage(nullptr, setup::UninstallDisplayName(10)), 10);
+    EXPECT_EQ(UninstallLanguage(nullptr, "Another product"), 9);
+    // Nothing of the installation tells: the locale, read as the rest of the suite reads it.
+    const testsupport::ScopedEnv danish{
+        {"LANGUAGE", nullptr}, {"LC_ALL", "da_DK.UTF-8"}, {"LANG", "de_DE.UTF-8"}};
+    EXPECT_EQ(UninstallLanguage(nullptr, ""), 6);
+    const testsupport::ScopedEnv swedish{{"LC_ALL", "sv_SE.UTF-8"}};
+    EXPECT_EQ(UninstallLanguage(nullptr, ""), 9);
 }
 
 TEST_F(UninstallTest, TextsFollowTheRegisteredEdition) {

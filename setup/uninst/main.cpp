@@ -18,6 +18,7 @@
 #include <cstring>
 
 #include "platform/Paths.h"
+#include "setup/uninst/RemovalPlan.h"
 #include "setup/uninst/Uninstall.h"
 #include "setup/uninst/UninstallTexts.h"
 

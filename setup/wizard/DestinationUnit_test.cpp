@@ -9,19 +9,19 @@
 #include <filesystem>
 
 #include "platform/Prefix.h"
-#include "setup/testsupport/SetupFormTestSupport.h"
 #include "setup/wizard/ChooseDirUnit.h"
 #include "setup/wizard/DiskSpace.h"
 #include "setup/wizard/FolderUnit.h"
 #include "setup/wizard/SetupTypeUnit.h"
 #include "setup/wizard/StartCopyingUnit.h"
+#include "setup/wizard/WizardTestSupport.h"
 
 namespace setuptest {
 namespace {
 
 namespace fs = std::filesystem;
 
-class DestinationTest : public SetupFormTest {
+class DestinationTest : public WizardFormTest {
   protected:
     // Maps a drive letter to a host folder (created) of the scratch area.
     std::string MapDrive(char letter, const std::string& name) {

@@ -10,16 +10,16 @@
 #include <memory>
 
 #include "platform/Paths.h"
-#include "setup/testsupport/SetupFormTestSupport.h"
 #include "setup/wizard/DestinationUnit.h"
 #include "setup/wizard/TargetDirectory.h"
+#include "setup/wizard/WizardTestSupport.h"
 
 namespace setuptest {
 namespace {
 
 namespace fs = std::filesystem;
 
-class FolderTest : public SetupFormTest {
+class FolderTest : public WizardFormTest {
   protected:
     std::string ProgramsHost() {
         return *platform::WindowsToHost(setup::GetStartMenuProgramsDir());

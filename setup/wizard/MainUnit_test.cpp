@@ -5,16 +5,16 @@
 #include <QTest>
 #include <QWindow>
 
-#include "setup/testsupport/SetupFormTestSupport.h"
 #include "setup/wizard/BackgroundUnit.h"
 #include "setup/wizard/DDlgUnit.h"
 #include "setup/wizard/ExitUnit.h"
 #include "setup/wizard/SetupCommon.h"
+#include "setup/wizard/WizardTestSupport.h"
 
 namespace setuptest {
 namespace {
 
-using BaseTest = SetupFormTest;
+using BaseTest = WizardFormTest;
 
 TEST_F(BaseTest, WelcomePageTextsInEveryEdition) {
     struct Case {

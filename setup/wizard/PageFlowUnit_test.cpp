@@ -11,7 +11,6 @@
 #include <filesystem>
 
 #include "platform/Prefix.h"
-#include "setup/testsupport/SetupFormTestSupport.h"
 #include "setup/wizard/ChooseDirUnit.h"
 #include "setup/wizard/CustomSetupUnit.h"
 #include "setup/wizard/DestinationUnit.h"
@@ -19,11 +18,12 @@
 #include "setup/wizard/FolderUnit.h"
 #include "setup/wizard/SetupTypeUnit.h"
 #include "setup/wizard/StartCopyingUnit.h"
+#include "setup/wizard/WizardTestSupport.h"
 
 namespace setuptest {
 namespace {
 
-using FlowTest = SetupFormTest;
+using FlowTest = WizardFormTest;
 using Step = std::function<void()>;
 
 // A step that checks which windows are visible, then acts.

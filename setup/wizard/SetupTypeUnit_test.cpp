@@ -11,18 +11,18 @@
 #include <QRadioButton>
 #include <memory>
 
-#include "setup/testsupport/SetupFormTestSupport.h"
 #include "setup/wizard/CustomSetupUnit.h"
 #include "setup/wizard/DiskSpace.h"
 #include "setup/wizard/FolderUnit.h"
+#include "setup/wizard/WizardTestSupport.h"
 
 namespace setuptest {
 namespace {
 
-class SetupTypeTest : public SetupFormTest {
+class SetupTypeTest : public WizardFormTest {
   protected:
     void SetUp() override {
-        SetupFormTest::SetUp();
+        WizardFormTest::SetUp();
         CreateForms(7);
         SetSystem(true);  // no component reserve
         setup::SetupState.TargetDrive = 'C';

@@ -1,4 +1,4 @@
-#include "setup/testsupport/SetupFixture.h"
+#include "setup/install/testsupport/SetupFixture.h"
 
 #include <algorithm>
 #include <filesystem>

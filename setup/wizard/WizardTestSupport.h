@@ -1,7 +1,7 @@
-// What the setup's window tests share (the wizard's and the installation's, so it
-// may build on both): scripted message boxes, a fixture with its
-// own prefix and every window of the setup created for one edition, registry
-// states for the system tests, and a driver for the nested modal loops.
+// What the wizard's window tests share, and the installation's build on
+// (setup/install/testsupport/SetupFormTestSupport.h): scripted message boxes, a fixture
+// with its own prefix and every page of the wizard created for one edition,
+// registry states for the system tests, and a driver for the nested modal loops.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,7 +22,6 @@
 #include "platform/Version.h"
 #include "platform/qt/QtTestApp.h"
 #include "platform/testsupport/TempPrefix.h"
-#include "setup/install/InstallationPagesUnit.h"
 #include "setup/wizard/MainUnit.h"
 #include "setup/wizard/PageFlowUnit.h"
 #include "setup/wizard/SetupState.h"
@@ -209,7 +208,7 @@ class RecordingNavigator : public setup::PageNavigator {
 
 // Each test: its own prefix, scripted message boxes, termination counted instead
 // of ending the program, and the windows of one edition (CreateForms).
-class SetupFormTest : public ::testing::Test {
+class WizardFormTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { testsupport::EnsureQApplication(); }
 
@@ -227,8 +226,10 @@ class SetupFormTest : public ::testing::Test {
 
     void CreateForms(int language) {
         setup::ResetSetupState(language);
-        CreateAllForms(InstallationPages());
+        CreateAllForms(Installation());
     }
+    // The installation's pages; the wizard's own tests never reach them.
+    virtual TInstallationPages Installation() const { return {}; }
 
     testsupport::TempPrefix prefix;
     ScriptedDialogs dialogs;
