@@ -235,7 +235,7 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
             if (!watched->isWidgetType()) return false;
             auto* widget = static_cast<QWidget*>(watched);
             if (widget != this && !isAncestorOf(widget)) return false;
-            if (FSearching) return false;
+            if (FSearch.Running()) return false;
             return HandleKeyEvent(watched, static_cast<QKeyEvent*>(event));
         }
         case QEvent::Resize:
@@ -289,7 +289,7 @@ void TfrmMain::changeEvent(QEvent* event) {
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
-    if (FSearching) {
+    if (FSearch.Running()) {
         // The run ends first; the window closes right after it.
         event->ignore();
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);

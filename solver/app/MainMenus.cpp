@@ -252,15 +252,3 @@ void TfrmMain::SetMenuTexts(int language) {
             (this->*row.item)->setText(caption);
     }
 }
-
-void TfrmMain::SetDefaultItem(QAction* item) {
-    auto* menu = qobject_cast<QMenu*>(item->parent());
-    if (!menu) return;
-    for (QAction* a : menu->actions()) {
-        const bool isDefault = a == item;
-        QFont f = a->font();
-        f.setBold(isDefault);
-        a->setFont(f);
-        a->setProperty("default", isDefault);
-    }
-}

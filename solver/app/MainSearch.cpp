@@ -29,138 +29,12 @@
 
 using mainunit::kPollIntervalMs;
 
-// --- The search run's event filter ---------------------------------------------
-
-SearchRunFilter::SearchRunFilter(bool& abort) : FAbort(abort) { qApp->installEventFilter(this); }
-
-SearchRunFilter::~SearchRunFilter() {
-    qApp->removeEventFilter(this);
-    for (auto& held : FHeld)
-        if (held.receiver) QCoreApplication::postEvent(held.receiver, held.event.release());
-}
-
-bool SearchRunFilter::eventFilter(QObject* watched, QEvent* event) {
-    switch (event->type()) {
-        case QEvent::KeyPress:
-            if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) FAbort = true;
-            return true;
-        case QEvent::ShortcutOverride:
-            // Accepted, so that no menu shortcut fires; the key press that follows is
-            // swallowed above.
-            event->accept();
-            return true;
-        case QEvent::KeyRelease:
-        case QEvent::Shortcut:
-        case QEvent::InputMethod:
-            return true;
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
-        case QEvent::ContextMenu:
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd:
-        case QEvent::TabletPress:
-        case QEvent::TabletRelease:
-            FHeld.push_back({QPointer<QObject>(watched), std::unique_ptr<QEvent>(event->clone())});
-            return true;
-        default:
-            return false;
-    }
-}
-
-// The result memo of the chosen tab as the scan's sink. Lines are kept here and
-// shown at every poll and at the end: a memo edit per word would cost more than the
-// scan itself.
-class TfrmMain::MemoSink : public engine::SearchSink {
-  public:
-    MemoSink(TfrmMain& form, QPlainTextEdit* memo, RunDisplay display)
-        : FForm(form), FMemo(memo), FEveryStep(display == RunDisplay::EveryStep) {
-        FPollClock.start();
-        FRunClock.start();
-    }
-
-    void ClearLines() override {
-        FLines.clear();
-        FDirty = false;
-        if (FMemo) {
-            FMemo->clear();
-            if (FEveryStep) FMemo->repaint();
-        }
-    }
-    void AddLine(const std::string& line) override {
-        FLines.push_back(line);
-        FDirty = true;
-    }
-    std::string Line(int row) const override {
-        if (row < 0 || static_cast<size_t>(row) >= FLines.size()) return {};
-        return FLines[static_cast<size_t>(row)];
-    }
-    void SetLine(int row, const std::string& line) override {
-        if (row < 0) return;
-        if (static_cast<size_t>(row) >= FLines.size()) FLines.resize(static_cast<size_t>(row) + 1);
-        FLines[static_cast<size_t>(row)] = line;
-        FDirty = true;
-    }
-    void SetProgress(int position) override {
-        if (!FEveryStep && FRunClock.elapsed() < kPollIntervalMs) return;
-        if (FForm.ProgressBar1->value() != position) FForm.ProgressBar1->setValue(position);
-    }
-    bool AbortRequested() override {
-        if (FForm.FAbortSearch) return true;
-        // A clock read per record would cost more than the record.
-        if (++FCalls < 2048) return false;
-        FCalls = 0;
-        if (FPollClock.elapsed() < kPollIntervalMs) return false;
-        if (!FEveryStep && !FHintShown) {
-            // The run lasts: the user learns how to stop it.
-            FForm.mmo2EscText->setPlainText(
-                AnsiToQString(engine::EscapeHint(shared::GetMainLanguage())));
-            FHintShown = true;
-        }
-        Flush();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, kPollIntervalMs / 2);
-        FPollClock.restart();
-        return FForm.FAbortSearch;
-    }
-    bool HasMemo() const override { return FMemo != nullptr; }
-    void ShowInternalError(const std::string& text) override {
-        platform::CurrentDialogs().MessageBox(FForm.FProductTitle.toStdString(),
-                                              platform::AnsiToUtf8(text), platform::MsgButtons::Ok,
-                                              platform::MsgIcon::Error);
-    }
-
-    void Flush() {
-        if (!FDirty || !FMemo) return;
-        FDirty = false;
-        std::string all;
-        for (size_t i = 0; i < FLines.size(); ++i) {
-            if (i) all += '\n';
-            all += FLines[i];
-        }
-        FMemo->setPlainText(AnsiToQString(all));
-    }
-
-  private:
-    TfrmMain& FForm;
-    QPlainTextEdit* FMemo;
-    bool FEveryStep;
-    bool FHintShown = false;
-    std::vector<std::string> FLines;
-    bool FDirty = false;
-    int FCalls = 0;
-    QElapsedTimer FPollClock;
-    QElapsedTimer FRunClock;
-};
-
 void TfrmMain::TopButtonClick() { TopButtonClickFrom(sender()); }
 
 void TfrmMain::TopButtonClickFrom(QObject* sender) {
     auto* button = qobject_cast<QPushButton*>(sender);
     if (!button) return;
-    FSynonymPager->ForgetGroup();
-    RenderSynonyms(false);
+    FSynonyms.ForgetGroup();
     if (AnagramMode) {
         RunAnagramSearch(true);
         return;
@@ -180,10 +54,7 @@ void TfrmMain::TopButtonClickFrom(QObject* sender) {
 void TfrmMain::RunSearch(bool beep, const std::string& mask, const engine::LetterSets& sets) {
     // One run at a time: keys are swallowed during a run, but the timer's
     // demonstration step and nested handlers must not start a second one.
-    if (FSearching) return;
-    FSearching = true;
-    FAbortSearch = false;
-    platform::CurrentDialogs().SetScreenCursor(platform::CursorShape::Hourglass);
+    if (!FSearch.Begin()) return;
     mmo2EscText->setPlainText(AnsiToQString(engine::EscapeHint(shared::GetMainLanguage())));
 
     const engine::PreparedSearch prepared = engine::PrepareSearch(mask, sets, AdvancedMode);
@@ -200,7 +71,7 @@ void TfrmMain::RunSearch(bool beep, const std::string& mask, const engine::Lette
 
     setCursor(Qt::WaitCursor);
     const int tab = OpenResultTab(AnsiToQString(prepared.mask));
-    FTabQuestions[static_cast<size_t>(tab)].reset();
+    FAnagrams.ForgetQuestion(tab);
 
     const TabControls target = FindTabControls(TabSheets[static_cast<size_t>(tab)]);
     TopPanelResize();
@@ -220,6 +91,32 @@ void TfrmMain::RunSearch(bool beep, const std::string& mask, const engine::Lette
                  engine::SearchSink& sink) {
                  return engine::ExecuteSearch(*FDictionary, prepared, options, links, sink);
              });
+}
+
+void TfrmMain::RunAnagramSearch(bool beep) {
+    if (FSearch.Running()) return;
+    const std::optional<AnagramPanel::Search> search =
+        FAnagrams.Read(PageControl1->currentIndex(), FDictionary->Letters());
+    if (!search || !FSearch.Begin()) return;
+
+    setCursor(Qt::WaitCursor);
+    const int tab = OpenResultTab(search->Caption);
+    FAnagrams.Remember(tab, search->Asked);
+    FAnagrams.ShowQuestion(tab);
+    if (const TabControls target = FindTabControls(TabSheets[static_cast<size_t>(tab)]);
+        target.Edit)
+        target.Edit->setFocus();
+    TopPanelResize();
+
+    const engine::SearchOutcome outcome = RunInTab(
+        beep, tab,
+        [&](const engine::SearchOptions& options, engine::WordLinkList& links,
+            engine::SearchSink& sink) {
+            return engine::ExecuteAnagramSearch(AnagramIndex(), search->Query, options, links,
+                                                sink);
+        },
+        TabSearch::Display::LastingOnly);
+    mmo2EscText->setPlainText(FAnagrams.CountText(outcome, search->Query.kind));
 }
 
 int TfrmMain::OpenResultTab(const QString& caption) {
@@ -243,8 +140,8 @@ int TfrmMain::OpenResultTab(const QString& caption) {
     return choice.tab;
 }
 
-engine::SearchOutcome TfrmMain::RunInTab(bool beep, int tab, const SearchExecutor& execute,
-                                         RunDisplay display) {
+engine::SearchOutcome TfrmMain::RunInTab(bool beep, int tab, const TabSearch::Executor& execute,
+                                         TabSearch::Display display) {
     QPlainTextEdit* memo = FindTabMemo(TabSheets[static_cast<size_t>(tab)]);
     std::array<int, 256> advance{};
     {
@@ -272,33 +169,6 @@ engine::SearchOutcome TfrmMain::RunInTab(bool beep, int tab, const SearchExecuto
     options.texts = {QStringToAnsi(TextMoreWords), QStringToAnsi(TextNoWords),
                      QStringToAnsi(TextAborted)};
     options.internalErrorText = engine::InternalErrorText(language);
-
-    platform::Dialogs& dialogs = platform::CurrentDialogs();
-    engine::SearchOutcome outcome;
-    std::string failure;
-    {
-        MemoSink sink(*this, memo, display);
-        SearchRunFilter filter(FAbortSearch);
-        try {
-            outcome = execute(options, TabWordLinks[static_cast<size_t>(tab)], sink);
-        } catch (const std::exception& error) {
-            failure = error.what();
-        }
-        sink.Flush();
-        if (display == RunDisplay::EveryStep) {
-            // Shown before the pause, which lets the eye catch the end of the run.
-            if (memo) memo->repaint();
-            ProgressBar1->repaint();
-            platform::Sleep(200);
-        }
-        unsetCursor();
-        mmo2EscText->clear();
-        if (beep && !DemoModeOn()) dialogs.Beep();
-        ProgressBar1->setValue(ProgressBar1->minimum());
-        dialogs.SetScreenCursor(platform::CursorShape::Default);
-        // Held mouse input is delivered when the filter goes.
-    }
-    FSearching = false;
-    if (!failure.empty()) ShowLoadError(failure);
-    return outcome;
+    return FSearch.Run(beep, memo, TabWordLinks[static_cast<size_t>(tab)], options, execute,
+                       display);
 }

@@ -45,40 +45,54 @@ void TfrmMain::StyleMemo(QPlainTextEdit* memo) {
 }
 
 void TfrmMain::LoadSettings() {
-    const app::StoredSettings s = app::ReadSettings();
-    DictLanguageTag = s.DictLanguageTag;
+    const app::StoredSettings s = FPreferences.Load();
     if (s.Font) ApplyFont(*s.Font);
 
-    WordLimit = s.WordLimit;
     for (QAction* a : {TenWords, TwentyWords, FiftyWords, N100Words1, N200Words1, N400Words1})
         if (a->property("tag").toInt() == WordLimit) SetDefaultItem(a);
 
     SimpleSearch1Click();
     if (s.AdvancedMode && !DemoModeOn()) AdvancedSearch1Click();
     if (s.AnagramMode && !DemoModeOn()) AnagramSearch1Click();
-
-    QuickStartEnabled = s.QuickStartEnabled;
-    DictionaryNumber = s.DictionaryNumber;
 }
 
-void TfrmMain::SaveSettings() {
-    app::StoredSettings s;
-    s.DictLanguageTag = DictLanguageTag;
-    s.WordLimit = WordLimit;
-    s.AdvancedMode = AdvancedMode;
-    s.AnagramMode = AnagramMode;
-    s.QuickStartEnabled = QuickStartEnabled;
-    s.DictionaryNumber = DictionaryNumber;
-    app::WriteSettings(s, FontDialog1->Font);
+void TfrmMain::SaveSettings() { FPreferences.Save(AdvancedMode, AnagramMode, FontDialog1->Font); }
+
+void TfrmMain::Font1Click() {
+    if (FontDialog1->Execute(this)) ApplyFont(FontDialog1->Font);
 }
+
+void TfrmMain::spdbtnFontClick() { Font1Click(); }
+
+void TfrmMain::TenWordsClick() { TenWordsClickFrom(sender()); }
+
+void TfrmMain::TenWordsClickFrom(QObject* sender) {
+    auto* item = qobject_cast<QAction*>(sender);
+    if (!item) return;
+    SetDefaultItem(item);
+    FPreferences.TakeMenuTag(item->property("tag").toInt());
+}
+
+void TfrmMain::Dansk1Click() { SelectDictionary(3); }
+
+void TfrmMain::Engelsk1Click() { SelectDictionary(4); }
+
+void TfrmMain::Spansk1Click() { SelectDictionary(5); }
+
+void TfrmMain::Svensk1Click() { SelectDictionary(6); }
+
+void TfrmMain::Svensk2Click() { SelectDictionary(6); }
+
+void TfrmMain::Crossworddictionary1Click() { SelectDictionary(1); }
+
+void TfrmMain::Normal1Click() { SelectDictionary(2); }
 
 // --- Dictionaries -----------------------------------------------------------------------
 
 void TfrmMain::ClearAllMemos() {
     // Memo1 goes with the pager's page, its group and its links: their offsets
     // belong to the files just closed.
-    FSynonymPager->DictionaryLoaded();
-    RenderSynonyms(true);
+    FSynonyms.DictionaryLoaded();
     for (QWidget* sheet : TabSheets)
         if (QPlainTextEdit* memo = FindTabMemo(sheet)) memo->clear();
 }
@@ -93,7 +107,7 @@ void TfrmMain::OpenDictionary(const std::string& wordBase, const std::string& sy
                               const std::string& synonymBase2) {
     platform::Dialogs& dialogs = platform::CurrentDialogs();
     // The anagram index belongs to the files about to close.
-    FAnagramIndex.reset();
+    FAnagrams.ForgetIndex();
     for (;;) {
         dialogs.SetScreenCursor(platform::CursorShape::Hourglass);
         engine::Dictionary::OpenResult result;

@@ -6,15 +6,20 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/qt/AnsiText.h"
 #include "shared/CommonUnit.h"
 #include "solver/app/LetImg.h"
+#include "solver/app/MainUnitParts.h"
 #include "solver/app/QtDialogs.h"
 #include "solver/app/SplashUnit.h"
 #include "solver/app/Unit2.h"
@@ -24,6 +29,10 @@ TfrmMain* frmMain = nullptr;
 namespace {
 
 std::function<void()> gTerminateHandler;
+
+constexpr int kToolbarHeight = 25;
+constexpr int kSplitterWidth = 4;
+constexpr int kSplitterMargin = 10;
 
 }  // namespace
 
@@ -38,28 +47,7 @@ bool TPrintDialog::Execute(QWidget* parent, QPrinter& printer) {
     return app::CurrentAppDialogs().ExecutePrintDialog(parent, printer);
 }
 
-// --- Construction ----------------------------------------------------------------
-
-TfrmMain::TfrmMain(QWidget* parent, int initialClientWidth)
-    : QMainWindow(parent),
-      FDictionary(std::make_unique<engine::Dictionary>()),
-      FSynonymPager(std::make_unique<engine::SynonymPager>(*FDictionary)),
-      SynonymWordLinks(FSynonymPager->SynonymWordLinks),
-      SynonymNextOffset(FSynonymPager->SynonymNextOffset),
-      SynonymGroupOffset(FSynonymPager->SynonymGroupOffset),
-      UseSynonymFile1(FSynonymPager->UseSynonymFile1) {
-    setObjectName(QStringLiteral("frmMain"));
-    CreateControls(std::max(initialClientWidth, kDesignedClientWidth));
-    CreateMenu();
-    qApp->installEventFilter(this);
-    FormCreate();
-}
-
-TfrmMain::~TfrmMain() {
-    qApp->removeEventFilter(this);
-    FormDestroy();
-    if (frmMain == this) frmMain = nullptr;
-}
+// --- Ending the application --------------------------------------------------------
 
 void TfrmMain::SetTerminateHandler(std::function<void()> handler) {
     gTerminateHandler = std::move(handler);
@@ -77,47 +65,7 @@ void TfrmMain::ApplicationTerminate() {
         qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 }
 
-// --- FormCreate --------------------------------------------------
-
-void TfrmMain::FormCreate() {
-    SynonymGroupOffset = -1;
-    CellMask.clear();
-    CellSets = {};
-
-    SetTexts();
-
-    FirstActivation = true;
-    AdvancedMode = false;
-
-    BuildResultPages();
-    SetAnagramTexts(shared::GetMainLanguage());
-
-    TabsInUse = 1;
-    CurrentTab = 0;
-    WordLimit = 20;
-
-    LoadSettings();
-    SelectDictionary(DictionaryNumber);
-
-    for (auto& links : TabWordLinks) links.Clear();
-    SynonymNextOffset = -1;
-    SynonymWordLinks.Clear();
-
-    // Rounded as the run-time rounds: a half goes to the even neighbour (nearbyint
-    // in the default rounding mode), not away from zero.
-    const QFontMetrics fm(lblSynonyms->font());
-    panSynonyms->setFixedHeight(static_cast<int>(std::nearbyint(1.3 * fm.height())));
-    panSplitter->move(
-        centralWidget()->width() -
-            static_cast<int>(std::nearbyint(2.0 * fm.horizontalAdvance(lblSynonyms->text()))),
-        panSplitter->y());
-
-    FormResize();
-    Timer1->start();
-    // The idle handler: the event loop is about to wait for more events.
-    if (auto* dispatcher = QAbstractEventDispatcher::instance())
-        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &DemoIdleHandler);
-}
+// --- Tabs and search modes -----------------------------------------------------------
 
 QString TfrmMain::TabCaption(int index) const {
     QString text = PageControl1->tabText(index);
@@ -133,15 +81,13 @@ void TfrmMain::SetTabCaption(int index, const QString& caption) {
 
 void TfrmMain::PageControl1Change(int index) {
     if (FChangingPage) return;
-    FSynonymPager->ForgetGroup();
-    RenderSynonyms(false);
+    FSynonyms.ForgetGroup();
     const TabControls c = FindTabControls(PageControl1->widget(index));
     // A tab that holds an anagram search shows its question; its caption is no mask.
-    const bool anagrams = AnagramMode && index >= 0 && index < kPageCount &&
-                          FTabQuestions[static_cast<size_t>(index)];
+    const bool anagrams = AnagramMode && FAnagrams.HasQuestion(index);
     if (c.Edit && c.Row) {
         if (anagrams)
-            ShowAnagramQuestion(index);
+            FAnagrams.ShowQuestion(index);
         else
             c.Edit->setText(TabCaption(index));
         c.Edit->setFocus();
@@ -168,7 +114,7 @@ void TfrmMain::AdvancedSearch1Click() {
     SimpleSearch1->setChecked(false);
     AnagramSearch1->setChecked(false);
     AnagramMode = false;
-    ShowAnagramControls(false);
+    FAnagrams.Show(false);
     AdvancedMode = true;
     for (QWidget* sheet : TabSheets)
         if (const TabControls c = FindTabControls(sheet); c.Row) c.Row->show();
@@ -181,13 +127,49 @@ void TfrmMain::SimpleSearch1Click() {
     AdvancedSearch1->setChecked(false);
     AnagramSearch1->setChecked(false);
     AnagramMode = false;
-    ShowAnagramControls(false);
+    FAnagrams.Show(false);
     AdvancedMode = false;
     for (QWidget* sheet : TabSheets)
         if (const TabControls c = FindTabControls(sheet); c.Row) c.Row->hide();
     TopPanelResize();
     spbtnSearch->setChecked(false);
 }
+
+void TfrmMain::AnagramSearch1Click() {
+    if (DemoModeOn()) {
+        AnagramSearch1->setChecked(AnagramMode);
+        return;
+    }
+    if (AdvancedMode) SimpleSearch1Click();
+    AnagramSearch1->setChecked(true);
+    SimpleSearch1->setChecked(false);
+    AdvancedSearch1->setChecked(false);
+    AnagramMode = true;
+    FAnagrams.Show(true);
+    TopPanelResize();
+    spbtnSearch->setChecked(false);
+    if (const TabControls c = FindTabControls(ActiveSheet()); c.Edit) c.Edit->setFocus();
+    // The index is built now rather than at the first search, which then answers
+    // at once; a dictionary that cannot be read tells so at the search.
+    try {
+        AnagramIndex();
+    } catch (const std::exception&) {
+    }
+}
+
+TfrmMain::AnagramControls TfrmMain::FindAnagramControls(QWidget* sheet) const {
+    const auto at = std::find(TabSheets.begin(), TabSheets.end(), sheet);
+    if (at == TabSheets.end()) return {};
+    return FAnagrams.ControlsOf(static_cast<int>(at - TabSheets.begin()));
+}
+
+unsigned char TfrmMain::AnagramKeyPress(const QLineEdit* edit, unsigned char character) const {
+    const auto at = std::find(TabSheets.begin(), TabSheets.end(), ActiveSheet());
+    return FAnagrams.KeyPress(static_cast<int>(at - TabSheets.begin()), edit, character,
+                              FDictionary->Letters());
+}
+
+const engine::AnagramIndex& TfrmMain::AnagramIndex() { return FAnagrams.Index(*FDictionary); }
 
 void TfrmMain::LetInputScrollBoxDblClick(QObject* sender) {
     auto* cell = qobject_cast<TLetImage*>(sender);
@@ -253,54 +235,199 @@ DemoTarget TfrmMain::DemoTargetOfWindow() {
     return t;
 }
 
-void TfrmMain::Font1Click() {
-    if (FontDialog1->Execute(this)) ApplyFont(FontDialog1->Font);
-}
-
-void TfrmMain::spdbtnFontClick() { Font1Click(); }
-
 void TfrmMain::HelpTopics1Click() { shared::ShowHelp(); }
 
 void TfrmMain::sbHelpClick() { shared::ShowHelp(); }
-
-void TfrmMain::TenWordsClick() { TenWordsClickFrom(sender()); }
-
-void TfrmMain::TenWordsClickFrom(QObject* sender) {
-    auto* item = qobject_cast<QAction*>(sender);
-    if (!item) return;
-    SetDefaultItem(item);
-    const int tag = item->property("tag").toInt();
-    if (tag >= 1 && tag <= 999)
-        WordLimit = tag;
-    else if (tag >= 1000)
-        DictLanguageTag = tag;
-}
-
-void TfrmMain::Dansk1Click() { SelectDictionary(3); }
-void TfrmMain::Engelsk1Click() { SelectDictionary(4); }
-void TfrmMain::Spansk1Click() { SelectDictionary(5); }
-void TfrmMain::Svensk1Click() { SelectDictionary(6); }
-void TfrmMain::Svensk2Click() { SelectDictionary(6); }
-void TfrmMain::Crossworddictionary1Click() { SelectDictionary(1); }
-void TfrmMain::Normal1Click() { SelectDictionary(2); }
 
 void TfrmMain::Exit1Click() { close(); }
 
 void TfrmMain::About1Click() { ShowSplash(true, true, this); }
 
-void TfrmMain::FormActivate() {
-    if (!FirstActivation) return;
-    FirstActivation = false;
-    if (const TabControls c = FindTabControls(ActiveSheet()); c.Edit) c.Edit->setFocus();
-    if (QuickStartEnabled && !AdvancedMode && !DemoModeOn() && ShowQuickStart) ShowQuickStart();
+// --- The panel on and off ------------------------------------------------------------
+
+void TfrmMain::sbSynonymsClick() {
+    const bool visible = panSplitter->isHidden();
+    panSplitter->setVisible(visible);
+    panRight->setVisible(visible);
+    if (visible) {
+        panSplitter->setProperty("tag", 1);
+        panSplitterMouseMove(0);
+        panSplitterMouseUp(Qt::LeftButton);
+    } else {
+        panLeft->resize(centralWidget()->width(), panLeft->height());
+    }
+    sbSynonyms->setChecked(visible);
+    On1->setChecked(visible);
+    Off1->setChecked(!visible);
+    if (sbHelp->x() + sbHelp->width() + 10 < sbFirst->x()) {
+        for (QToolButton* b : {sbFirst, sbPrev, sbSort, sbNext, sbLast})
+            b->setVisible(sbSynonyms->isChecked());
+    }
 }
 
-void TfrmMain::FormDestroy() {
-    if (FFormDestroyed) return;
-    FFormDestroyed = true;
-    Timer1->stop();
-    // A file that was never opened cannot be closed cleanly either: after a load
-    // that found no files nothing is saved.
-    const bool closedCleanly = FDictionary->IsOpen() && FDictionary->CloseFiles();
-    if (closedCleanly) SaveSettings();
+void TfrmMain::On1Click() {
+    if (!sbSynonyms->isChecked()) sbSynonymsClick();
+    On1->setChecked(sbSynonyms->isChecked());
+}
+
+void TfrmMain::Off1Click() {
+    if (sbSynonyms->isChecked()) sbSynonymsClick();
+    Off1->setChecked(!sbSynonyms->isChecked());
+}
+
+// --- The synonyms panel's handlers (SynonymPanel.h) -------------------------------------
+
+void TfrmMain::ShowSynonyms(int32_t offset, bool fresh) { FSynonyms.Show(offset, fresh); }
+
+void TfrmMain::sbFirstClick() { FSynonyms.First(); }
+void TfrmMain::sbPrevClick() { FSynonyms.Prev(); }
+void TfrmMain::sbNextClick() { FSynonyms.Next(); }
+void TfrmMain::sbLastClick() { FSynonyms.Last(); }
+void TfrmMain::sbSortClick() { FSynonyms.Sort(); }
+
+void TfrmMain::MemoDblClick(QObject* sender) {
+    auto* memo = qobject_cast<QPlainTextEdit*>(sender);
+    const int page = PageControl1->currentIndex();
+    if (!memo || page < 0 || page >= kPageCount) return;
+    const int32_t link = SynonymPanel::SelectedLink(TabWordLinks[static_cast<size_t>(page)], memo);
+    if (link >= 0) ShowSynonyms(link, true);
+}
+
+void TfrmMain::Memo1DblClick(QObject* sender) {
+    auto* memo = qobject_cast<QPlainTextEdit*>(sender);
+    if (!memo) return;
+    const int32_t link = FSynonyms.SelectedPanelLink(memo);
+    if (link >= 0) ShowSynonyms(link, true);
+}
+
+QPlainTextEdit* TfrmMain::DoubleClickMemo(QObject* watched) const {
+    if (watched == Memo1->viewport()) return Memo1;
+    for (QPlainTextEdit* memo : FResultMemos)
+        if (watched == memo->viewport()) return memo;
+    return nullptr;
+}
+
+void TfrmMain::MemoDoubleClickAt(QPlainTextEdit* memo, const QPoint& pos) {
+    SynonymPanel::SelectWordAt(memo, pos);
+    if (memo == Memo1)
+        Memo1DblClick(memo);
+    else
+        MemoDblClick(memo);
+}
+
+void TfrmMain::ForgetLinks() {
+    for (auto& links : TabWordLinks) links.Clear();
+    FSynonyms.ForgetLinks();
+}
+
+// --- Layout ---------------------------------------------------------------------------
+
+QWidget* TfrmMain::ActiveSheet() const { return PageControl1->currentWidget(); }
+
+void TfrmMain::TopPanelResize() {
+    const TabControls c = FindTabControls(ActiveSheet());
+    if (!c.TopPanel || !c.Edit || !c.Row || !c.Button) return;
+    if (AnagramMode) {
+        FAnagrams.Layout(PageControl1->currentIndex(), c);
+        return;
+    }
+    const int panelWidth = c.TopPanel->width();
+    const int panelHeight = c.TopPanel->height();
+    if (AdvancedMode) {
+        const int rowLeft = (panelWidth - (c.Row->width() + c.Button->width())) / 2;
+        c.Row->move(rowLeft, (panelHeight - c.Row->height()) / 2);
+        c.Button->move(rowLeft + c.Row->width() + 5, c.Button->y());
+        c.Edit->move((panelWidth - 2 * c.Edit->width()) / 2, c.Edit->y());
+    } else {
+        c.Edit->move((panelWidth - 2 * c.Edit->width()) / 2, c.Edit->y());
+        c.Button->move(c.Edit->x() + c.Edit->width() + 10, c.Button->y());
+    }
+    const int editTop = (panelHeight - c.Edit->height()) / 2;
+    c.Edit->move(c.Edit->x(), editTop);
+    c.Button->move(c.Button->x(), editTop);
+}
+
+void TfrmMain::FormResize() {
+    QWidget* client = centralWidget();
+    const int clientWidth = client->width();
+    const int clientHeight = client->height();
+
+    const int stripHeight = std::max(15, clientHeight / 27);
+    Panel5->setGeometry(0, 0, clientWidth, kToolbarHeight);
+    pButtonPanel->setGeometry(0, clientHeight - stripHeight, clientWidth, stripHeight);
+    panBig->setGeometry(0, kToolbarHeight, clientWidth,
+                        std::max(0, clientHeight - kToolbarHeight - stripHeight));
+    LayoutStatusStrip();
+
+    panSplitter->setGeometry(panSplitter->x(), 0, kSplitterWidth, clientHeight - stripHeight);
+    panLeft->setGeometry(0, 0, panLeft->width(), panBig->height());
+    panRight->setGeometry(panRight->x(), 0, panRight->width(), panBig->height());
+
+    panSplitter->setProperty("tag", 1);
+    panSplitterMouseMove(0);
+    panSplitterMouseUp(Qt::LeftButton);
+
+    if (panSplitter->isHidden()) panLeft->resize(clientWidth, panLeft->height());
+
+    int x = Panel5->width() - sbLast->width() - 2;
+    for (QToolButton* b : {sbLast, sbNext, sbSort, sbPrev, sbFirst}) {
+        if (b != sbLast) x -= b->width();
+        b->move(x, 0);
+    }
+
+    const bool tooNarrow = sbFirst->x() < sbHelp->x() + sbHelp->width() + 10;
+    for (QToolButton* b : {sbFirst, sbPrev, sbSort, sbNext, sbLast})
+        b->setVisible(!tooNarrow && sbSynonyms->isChecked());
+}
+
+void TfrmMain::LayoutStatusStrip() {
+    const int clientWidth = centralWidget()->width();
+    const int frame = pButtonPanel->frameWidth();
+    const int inner = std::max(0, pButtonPanel->height() - 2 * frame);
+    const int half = clientWidth / 2;
+    mmo2EscText->setGeometry(frame, frame, half, inner);
+    ProgressBar1->setGeometry(pButtonPanel->width() - frame - half, frame, half, inner);
+}
+
+void TfrmMain::panSplitterMouseDown(Qt::MouseButton button) {
+    if (button != Qt::LeftButton) return;
+    QPalette pal = panSplitter->palette();
+    pal.setColor(QPalette::Window, pal.color(QPalette::Dark));
+    panSplitter->setPalette(pal);
+    panSplitter->setProperty("tag", 1);
+    panSplitter->raise();
+}
+
+void TfrmMain::panSplitterMouseMove(int x) {
+    if (panSplitter->property("tag").toInt() <= 0) return;
+    const int clientWidth = centralWidget()->width();
+    int left = panSplitter->x() + x;
+    left = std::min(left, clientWidth - kSplitterMargin);
+    left = std::max(left, kSplitterMargin);
+    panSplitter->move(left, panSplitter->y());
+}
+
+void TfrmMain::panSplitterMouseUp(Qt::MouseButton button) {
+    if (button != Qt::LeftButton) return;
+    QPalette pal = panSplitter->palette();
+    pal.setColor(QPalette::Window, pal.color(QPalette::Button));
+    panSplitter->setPalette(pal);
+    panSplitter->setProperty("tag", 0);
+    const int clientWidth = centralWidget()->width();
+    const int left = panSplitter->x();
+    panLeft->resize(std::max(0, left - panLeft->x()), panLeft->height());
+    panRight->move(left + panSplitter->width(), panRight->y());
+    panRight->resize(std::max(0, clientWidth - panRight->x()), panRight->height());
+}
+
+void TfrmMain::SetDefaultItem(QAction* item) {
+    auto* menu = qobject_cast<QMenu*>(item->parent());
+    if (!menu) return;
+    for (QAction* a : menu->actions()) {
+        const bool isDefault = a == item;
+        QFont f = a->font();
+        f.setBold(isDefault);
+        a->setFont(f);
+        a->setProperty("default", isDefault);
+    }
 }

@@ -3,14 +3,31 @@
 // the synonyms panel right of a draggable splitter; the toolbar, the status strip
 // and the main menu.
 //
-// The class is spread over files by concern: MainUnit.cpp (creation, FormCreate,
-// the handlers), MainWindowBuild.cpp (the controls and the geometry that places
-// them), MainMenus.cpp (the main menu as a table: add a menu item there),
-// MainTexts.cpp (texts by language), MainKeys.cpp (keyboard routing),
-// MainSearch.cpp (the search run), MainSynonyms.cpp (the synonyms panel),
-// MainSettings.cpp (preferences and dictionary loading), MainGlyphs.cpp (glyphs),
-// MainPrinting.cpp (the printer button), MainAnagrams.cpp (the anagram search
-// mode). The demonstration (DemoMode.h) sees the window only as a DemoTarget.
+// The window's parts that are concerns of their own are classes of their own,
+// each owning its state; the window creates them, hands them the controls they
+// work on and calls them, and they call nothing of the window:
+//   AnagramPanel.h  the anagram search mode (its controls, the tabs' questions,
+//                   the anagram index, its texts)
+//   SynonymPanel.h  the synonyms panel (the pager and its rendering)
+//   TabSearch.h     a search run into a tab (running, stopping, the event filter,
+//                   the progress bar and the status strip while it runs)
+//   Preferences.h   the preferences that outlive a session (words listed, the
+//                   dictionary and its language tag, the quick start)
+//   DemoMode.h      the demonstration, which sees the window only as a DemoTarget
+//   ResultPage.h    the controls of one result tab, found on its sheet
+// Where a part must reach back (a cursor to restore, a failure to show) it is
+// handed callables, as DemoTarget is.
+//
+// The window itself is spread over files that call one way, down to MainUnit.cpp:
+// MainWindowBuild.cpp (creation: the constructor, FormCreate, the controls),
+// MainMenus.cpp (the main menu as a table: add a menu item there), MainTexts.cpp
+// (texts by language), MainKeys.cpp (keyboard routing), MainSearch.cpp (what is
+// searched and into which tab), MainSettings.cpp (preferences, the dictionary
+// menu and dictionary loading), MainPrinting.cpp (the printer button) call into
+// MainUnit.cpp (the geometry, the tabs, the search modes, the synonyms handlers
+// and the demonstration's view), which calls only the parts above and never back
+// into them. A handler that needs one of those files goes into that file.
+// MainGlyphs.cpp draws the glyphs.
 //
 // Search modes: simple (the input line), advanced (the letter row) and anagram
 // search, in which each tab's top panel holds the letters in the input line, the
@@ -24,19 +41,14 @@
 // input lines' own filter (EditKeyPress) upper-cases and checks typed characters
 // against the open dictionary's alphabet.
 //
-// A search runs synchronously on the GUI thread (RunSearch). While it runs, an
-// application-wide filter keeps the event queue moving every ~20 ms: key presses
-// are swallowed (Escape asks the scan to stop), mouse input and close requests
-// are held back and delivered after the run, paint and resize go through.
+// A search runs synchronously on the GUI thread (RunSearch, through TabSearch):
+// the event queue keeps moving, keys are swallowed (Escape asks the scan to
+// stop), mouse input is held back and delivered after the run.
 //
-// Synonyms: the window owns one engine::SynonymPager over its dictionary, which
-// holds the panel's state (SynonymGroupOffset, SynonymNextOffset, SynonymWordLinks,
-// UseSynonymFile1 are that pager's fields under the window's names). The handlers
-// delegate to it and then render: the five page buttons from its Buttons(), Memo1
-// from its lines when they changed, Memo1 scrolled to its first line. A double
-// click on a result memo or on Memo1 selects the blank-delimited word under the
-// mouse (engine::DoubleClickSelection, not the text widget's own word selection,
-// which stops at punctuation) and runs MemoDblClick or Memo1DblClick on it.
+// Synonyms: SynonymGroupOffset, SynonymNextOffset, SynonymWordLinks and
+// UseSynonymFile1 are the fields of the synonyms panel's pager under the window's
+// names, so there is one state. A double click on a result memo or on Memo1 runs
+// MemoDblClick or Memo1DblClick on the word under the mouse.
 #pragma once
 
 #include <QEvent>
@@ -50,9 +62,14 @@
 #include <string>
 #include <vector>
 
+#include "solver/app/AnagramPanel.h"
 #include "solver/app/DemoMode.h"
+#include "solver/app/Preferences.h"
 #include "solver/app/Printing.h"
+#include "solver/app/ResultPage.h"
 #include "solver/app/Settings.h"
+#include "solver/app/SynonymPanel.h"
+#include "solver/app/TabSearch.h"
 #include "solver/engine/AnagramIndex.h"
 #include "solver/engine/Dictionary.h"
 #include "solver/engine/Mask.h"
@@ -100,33 +117,15 @@ class TPrintDialog : public QObject {
     bool Execute(QWidget* parent, QPrinter& printer);
 };
 
-// The event filter of a running search, installed application-wide for the run's
-// lifetime: key presses are swallowed (Escape sets abort), mouse input is held
-// back and re-posted when the filter goes, so no click is lost and none acts in the
-// middle of a scan; everything else (paint, resize, timers) goes through.
-class SearchRunFilter : public QObject {
-  public:
-    explicit SearchRunFilter(bool& abort);
-    ~SearchRunFilter() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    int HeldCount() const { return static_cast<int>(FHeld.size()); }
-
-  private:
-    struct Held {
-        QPointer<QObject> receiver;
-        std::unique_ptr<QEvent> event;
-    };
-    bool& FAbort;
-    std::vector<Held> FHeld;
-};
-
 class TfrmMain : public QMainWindow {
     Q_OBJECT
 
-    // The engine state lives as long as the window. Declared first: the synonym
-    // fields below refer into the pager.
+    // The engine state and the parts that own state the window names as its own
+    // fields live as long as the window. Declared first: the synonym and preference
+    // fields below refer into the pager and the preferences.
     std::unique_ptr<engine::Dictionary> FDictionary;
-    std::unique_ptr<engine::SynonymPager> FSynonymPager;
+    SynonymPanel FSynonyms;
+    Preferences FPreferences;
 
   public:
     static constexpr int kPageCount = 7;
@@ -222,41 +221,28 @@ class TfrmMain : public QMainWindow {
     QAction* N1 = nullptr;
     QAction* About1 = nullptr;
 
-    // The controls BuildResultPages puts on a tab sheet; any may be absent.
-    struct TabControls {
-        QFrame* TopPanel = nullptr;
-        QLineEdit* Edit = nullptr;
-        TLetInputScrollBox* Row = nullptr;
-        QPushButton* Button = nullptr;
-    };
-    // The first panel on the sheet and, on it, the input line, the letter row and
-    // the button whose Tag is 0.
-    TabControls FindTabControls(QWidget* sheet) const;
+    // The controls BuildResultPages puts on a tab sheet (ResultPage.h).
+    using TabControls = mainunit::TabControls;
+    TabControls FindTabControls(QWidget* sheet) const { return mainunit::FindTabControls(sheet); }
     // The anagram controls on a sheet's top panel (built for every tab, shown in
     // anagram search); any may be absent.
-    struct AnagramControls {
-        QLabel* LettersLabel = nullptr;
-        QLabel* KnownLabel = nullptr;
-        QLineEdit* Known = nullptr;
-        QLabel* LengthsLabel = nullptr;
-        QLineEdit* Lengths = nullptr;
-        QCheckBox* SomeLetters = nullptr;
-    };
+    using AnagramControls = AnagramPanel::Controls;
     AnagramControls FindAnagramControls(QWidget* sheet) const;
     // The results memo of a sheet, or null.
-    QPlainTextEdit* FindTabMemo(QWidget* sheet) const;
+    QPlainTextEdit* FindTabMemo(QWidget* sheet) const { return mainunit::FindTabMemo(sheet); }
     // The sheet of the active page.
     QWidget* ActiveSheet() const;
 
     // --- State ------------------------------------------------------------------
     bool AdvancedMode = false;
     bool AnagramMode = false;
-    int WordLimit = 20;
     int TabsInUse = 1;
     int CurrentTab = 0;
-    bool QuickStartEnabled = true;
-    int DictionaryNumber = 1;
-    int DictLanguageTag = app::kDefaultDictLanguageTag;
+    // The preferences (Preferences.h): its own fields, so there is one state.
+    int& WordLimit;
+    bool& QuickStartEnabled;
+    int& DictionaryNumber;
+    int& DictLanguageTag;
     bool FirstActivation = true;
     QString TextSearch, TextSynonyms, TextMoreWords, TextNoWords, TextAborted;
     std::string SearchMask, CellMask;  // Windows-1252
@@ -269,7 +255,7 @@ class TfrmMain : public QMainWindow {
     bool& UseSynonymFile1;
 
     engine::Dictionary& Dictionary() { return *FDictionary; }
-    engine::SynonymPager& SynonymPages() { return *FSynonymPager; }
+    engine::SynonymPager& SynonymPages() { return FSynonyms.Pager(); }
     // The product title in the user-interface language (caption of the window and
     // of its message boxes) and the application title.
     const QString& ProductTitle() const { return FProductTitle; }
@@ -287,7 +273,7 @@ class TfrmMain : public QMainWindow {
     // Called where the quick-start window opens at the first activation.
     std::function<void()> ShowQuickStart;
 
-    bool SearchRunning() const { return FSearching; }
+    bool SearchRunning() const { return FSearch.Running(); }
 
     // What sbPrintClick prints from the active tab and Memo1; none when the tab
     // has no results memo.
@@ -385,8 +371,6 @@ class TfrmMain : public QMainWindow {
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    class MemoSink;
-
     // What the demonstration does through the window (DemoMode.h): the active
     // tab's input line and Search button, and the synonyms panel.
     bool DemoBusy() const;
@@ -418,34 +402,13 @@ class TfrmMain : public QMainWindow {
     void ShowLoadError(const std::string& text);
     void ShowPrintError();
     void StyleMemo(QPlainTextEdit* memo);
-    // The anagram mode's part of the window.
-    void BuildAnagramControls(QFrame* top, QLineEdit* edit);
-    void SetAnagramTexts(int language);
-    void ShowAnagramControls(bool show);
-    void LayoutAnagramPanel(const TabControls& c);
-    void ShowAnagramQuestion(int tab);
     // The result tab of the next search (the ring of seven), with its caption and
     // its word links emptied; returns its index.
     int OpenResultTab(const QString& caption);
-    // The end of a run into tab: the columns measured in the result font, the
-    // search executed into the tab's memo with Escape watched, then the pause, the
-    // cursors, the beep and the progress bar back at rest.
-    //   EveryStep    the caller shows the escape hint, the emptied memo is painted,
-    //                the bar follows every report of progress, and the results are
-    //                painted before a pause of 200 ms (the mask search, as designed)
-    //   LastingOnly  the hint and the bar appear once the run has lasted a poll
-    //                interval, and the results are painted by the event loop right
-    //                after the run, without a pause: an anagram search is over in
-    //                well under a millisecond, and painting the bar full, or the
-    //                window twice, costs more than that
-    enum class RunDisplay { EveryStep, LastingOnly };
-    using SearchExecutor = std::function<engine::SearchOutcome(
-        const engine::SearchOptions&, engine::WordLinkList&, engine::SearchSink&)>;
-    engine::SearchOutcome RunInTab(bool beep, int tab, const SearchExecutor& execute,
-                                   RunDisplay display = RunDisplay::EveryStep);
-    // The five page buttons from the pager; Memo1 from its lines when they changed
-    // since the last render; with scrollToTop Memo1 shows its first line.
-    void RenderSynonyms(bool scrollToTop);
+    // The end of a run into tab: the columns measured in the result font, then the
+    // run (TabSearch::Run) into the tab's memo and word links.
+    engine::SearchOutcome RunInTab(bool beep, int tab, const TabSearch::Executor& execute,
+                                   TabSearch::Display display = TabSearch::Display::EveryStep);
     // The result memo or Memo1 whose viewport watched is, or null.
     QPlainTextEdit* DoubleClickMemo(QObject* watched) const;
 
@@ -456,22 +419,12 @@ class TfrmMain : public QMainWindow {
     std::vector<QLineEdit*> FInputLines;
     bool FFormDestroyed = false;
     bool FTerminateRequested = false;
-    bool FSearching = false;
-    bool FAbortSearch = false;
+    // The search run: whether one runs and whether it was asked to stop.
+    TabSearch FSearch;
     bool FChangingPage = false;
-    uint64_t FRenderedSynonymRevision = 0;
     std::vector<QPlainTextEdit*> FResultMemos;
-    std::vector<AnagramControls> FAnagramControls;  // by tab
-    // The anagram question of each tab that holds an anagram search; the tab shows
-    // it again when it is chosen, as another tab shows its mask.
-    struct AnagramQuestion {
-        QString Letters, Known, Lengths;
-        bool SomeLetters = false;
-    };
-    std::array<std::optional<AnagramQuestion>, kPageCount> FTabQuestions;
-    int FInputWidth = 0;  // the input lines' and Search buttons' width as built
-    std::unique_ptr<engine::AnagramIndex> FAnagramIndex;
-    QString FAnagramCount, FAnagramCountOne, FAnswerCount, FAnswerCountOne, FMoreShown;
+    // The anagram search mode: its controls, questions, index and texts.
+    AnagramPanel FAnagrams;
     // Key events already routed, so that one passed on to a parent is not routed twice.
     const QEvent* FLastKeyEvent = nullptr;
     QPointer<QObject> FLastKeyReceiver;

@@ -1,16 +1,18 @@
-// Building the main window: its controls, the result pages and the fixed-rule
-// geometry that places them. The class declaration (MainUnit.h) says what each
-// control is; this file says where it stands and how big it is.
+// Creating the main window: the constructor, FormCreate, FormActivate and
+// FormDestroy, the controls and the result pages. The class declaration
+// (MainUnit.h) says what each control is; this file creates it, hands the window's
+// parts (AnagramPanel, SynonymPanel, TabSearch) the controls they work on, and
+// connects the controls to their handlers. Where a control stands and how big it is
+// follows fixed rules in MainUnit.cpp (FormResize, TopPanelResize, the splitter).
 //
-// Why here and not beside the handlers: creation and placement are read together
-// (a control's size comes from the client area and its neighbours), and kept
-// apart from what the controls do they are easy to find. Why fixed rules and not
-// Qt layouts: the window keeps its designed proportions (toolbar, status strip,
-// splitter, input lines sized from the client area) and behaves the same whatever
-// the style. A new control is created in CreateControls (one per tab: in
-// BuildResultPages) and placed in FormResize or TopPanelResize; its texts go into
-// MainTexts.cpp, and a menu item is a row of the table in MainMenus.cpp.
+// Why fixed rules and not Qt layouts: the window keeps its designed proportions
+// (toolbar, status strip, splitter, input lines sized from the client area) and
+// behaves the same whatever the style. A new control is created in CreateControls
+// (one per tab: in BuildResultPages) and placed in FormResize or TopPanelResize; its
+// texts go into MainTexts.cpp, and a menu item is a row of the table in MainMenus.cpp.
+#include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,17 +26,16 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
+#include "shared/CommonUnit.h"
 #include "solver/app/LetImg.h"
 #include "solver/app/MainGlyphs.h"
 #include "solver/app/MainUnit.h"
 
 namespace {
 
-constexpr int kToolbarHeight = 25;
 constexpr int kSpeedButtonSize = 25;
-constexpr int kSplitterWidth = 4;
-constexpr int kSplitterMargin = 10;
 
 QToolButton* MakeSpeedButton(QWidget* parent, const char* name, int x, int width) {
     auto* button = new QToolButton(parent);
@@ -47,6 +48,88 @@ QToolButton* MakeSpeedButton(QWidget* parent, const char* name, int x, int width
 }
 
 }  // namespace
+
+TfrmMain::TfrmMain(QWidget* parent, int initialClientWidth)
+    : QMainWindow(parent),
+      FDictionary(std::make_unique<engine::Dictionary>()),
+      FSynonyms(*FDictionary),
+      WordLimit(FPreferences.WordLimit),
+      QuickStartEnabled(FPreferences.QuickStartEnabled),
+      DictionaryNumber(FPreferences.DictionaryNumber),
+      DictLanguageTag(FPreferences.DictLanguageTag),
+      SynonymWordLinks(FSynonyms.Pager().SynonymWordLinks),
+      SynonymNextOffset(FSynonyms.Pager().SynonymNextOffset),
+      SynonymGroupOffset(FSynonyms.Pager().SynonymGroupOffset),
+      UseSynonymFile1(FSynonyms.Pager().UseSynonymFile1) {
+    setObjectName(QStringLiteral("frmMain"));
+    CreateControls(std::max(initialClientWidth, kDesignedClientWidth));
+    CreateMenu();
+    qApp->installEventFilter(this);
+    FormCreate();
+}
+
+TfrmMain::~TfrmMain() {
+    qApp->removeEventFilter(this);
+    FormDestroy();
+    if (frmMain == this) frmMain = nullptr;
+}
+
+void TfrmMain::FormCreate() {
+    SynonymGroupOffset = -1;
+    CellMask.clear();
+    CellSets = {};
+
+    SetTexts();
+
+    FirstActivation = true;
+    AdvancedMode = false;
+
+    BuildResultPages();
+    FAnagrams.SetTexts(shared::GetMainLanguage());
+
+    TabsInUse = 1;
+    CurrentTab = 0;
+    WordLimit = 20;
+
+    LoadSettings();
+    SelectDictionary(DictionaryNumber);
+
+    for (auto& links : TabWordLinks) links.Clear();
+    SynonymNextOffset = -1;
+    SynonymWordLinks.Clear();
+
+    // Rounded as the run-time rounds: a half goes to the even neighbour (nearbyint
+    // in the default rounding mode), not away from zero.
+    const QFontMetrics fm(lblSynonyms->font());
+    panSynonyms->setFixedHeight(static_cast<int>(std::nearbyint(1.3 * fm.height())));
+    panSplitter->move(
+        centralWidget()->width() -
+            static_cast<int>(std::nearbyint(2.0 * fm.horizontalAdvance(lblSynonyms->text()))),
+        panSplitter->y());
+
+    FormResize();
+    Timer1->start();
+    // The idle handler: the event loop is about to wait for more events.
+    if (auto* dispatcher = QAbstractEventDispatcher::instance())
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &DemoIdleHandler);
+}
+
+void TfrmMain::FormActivate() {
+    if (!FirstActivation) return;
+    FirstActivation = false;
+    if (const TabControls c = FindTabControls(ActiveSheet()); c.Edit) c.Edit->setFocus();
+    if (QuickStartEnabled && !AdvancedMode && !DemoModeOn() && ShowQuickStart) ShowQuickStart();
+}
+
+void TfrmMain::FormDestroy() {
+    if (FFormDestroyed) return;
+    FFormDestroyed = true;
+    Timer1->stop();
+    // A file that was never opened cannot be closed cleanly either: after a load
+    // that found no files nothing is saved.
+    const bool closedCleanly = FDictionary->IsOpen() && FDictionary->CloseFiles();
+    if (closedCleanly) SaveSettings();
+}
 
 void TfrmMain::CreateControls(int clientWidth) {
     auto* client = new QWidget(this);
@@ -214,6 +297,11 @@ void TfrmMain::CreateControls(int clientWidth) {
     Timer1->setInterval(500);
     connect(Timer1, &QTimer::timeout, this, &TfrmMain::Timer1Timer);
 
+    FSynonyms.Attach({sbFirst, sbPrev, sbSort, sbNext, sbLast, Memo1, ProgressBar1});
+    FSearch.Attach({ProgressBar1, mmo2EscText, [this] { return FProductTitle; },
+                    [this] { unsetCursor(); },
+                    [this](const std::string& text) { ShowLoadError(text); }});
+
     FResultFont = baseFont;
     FResultColor = palette().color(QPalette::Text);
 
@@ -228,7 +316,6 @@ void TfrmMain::BuildResultPages() {
     const int topHeight = panLeft->height() / 8;
     const int inputWidth = centralWidget()->width() / 6;
     const int inputHeight = topHeight * 2 / 3;
-    FInputWidth = inputWidth;
     QFont inputFont = QApplication::font();
     inputFont.setPointSize(10);
     inputFont.setBold(true);
@@ -280,135 +367,9 @@ void TfrmMain::BuildResultPages() {
         button->setFocusPolicy(Qt::NoFocus);
         connect(button, &QPushButton::clicked, this, &TfrmMain::TopButtonClick);
 
-        BuildAnagramControls(top, edit);
+        FAnagrams.Build(top, edit, button, inputWidth);
         FTopPanels.push_back(top);
         FInputLines.push_back(edit);
     }
     TopPanelResize();
-}
-
-TfrmMain::TabControls TfrmMain::FindTabControls(QWidget* sheet) const {
-    TabControls c;
-    if (!sheet) return c;
-    for (QObject* child : sheet->children()) {
-        if (auto* frame = qobject_cast<QFrame*>(child);
-            frame && !qobject_cast<QPlainTextEdit*>(child)) {
-            c.TopPanel = frame;
-            break;
-        }
-    }
-    if (!c.TopPanel) return c;
-    for (QObject* child : c.TopPanel->children()) {
-        if (!c.Edit) c.Edit = qobject_cast<QLineEdit*>(child);
-        if (!c.Row) c.Row = qobject_cast<TLetInputScrollBox*>(child);
-        if (auto* button = qobject_cast<QPushButton*>(child); button && !c.Button) {
-            if (button->property("tag").toInt() == 0) c.Button = button;
-        }
-    }
-    return c;
-}
-
-QPlainTextEdit* TfrmMain::FindTabMemo(QWidget* sheet) const {
-    if (!sheet) return nullptr;
-    return sheet->findChild<QPlainTextEdit*>(QString(), Qt::FindDirectChildrenOnly);
-}
-
-QWidget* TfrmMain::ActiveSheet() const { return PageControl1->currentWidget(); }
-
-// --- Layout ---------------------------------------------------------------------------
-
-void TfrmMain::TopPanelResize() {
-    const TabControls c = FindTabControls(ActiveSheet());
-    if (!c.TopPanel || !c.Edit || !c.Row || !c.Button) return;
-    if (AnagramMode) {
-        LayoutAnagramPanel(c);
-        return;
-    }
-    const int panelWidth = c.TopPanel->width();
-    const int panelHeight = c.TopPanel->height();
-    if (AdvancedMode) {
-        const int rowLeft = (panelWidth - (c.Row->width() + c.Button->width())) / 2;
-        c.Row->move(rowLeft, (panelHeight - c.Row->height()) / 2);
-        c.Button->move(rowLeft + c.Row->width() + 5, c.Button->y());
-        c.Edit->move((panelWidth - 2 * c.Edit->width()) / 2, c.Edit->y());
-    } else {
-        c.Edit->move((panelWidth - 2 * c.Edit->width()) / 2, c.Edit->y());
-        c.Button->move(c.Edit->x() + c.Edit->width() + 10, c.Button->y());
-    }
-    const int editTop = (panelHeight - c.Edit->height()) / 2;
-    c.Edit->move(c.Edit->x(), editTop);
-    c.Button->move(c.Button->x(), editTop);
-}
-
-void TfrmMain::FormResize() {
-    QWidget* client = centralWidget();
-    const int clientWidth = client->width();
-    const int clientHeight = client->height();
-
-    const int stripHeight = std::max(15, clientHeight / 27);
-    Panel5->setGeometry(0, 0, clientWidth, kToolbarHeight);
-    pButtonPanel->setGeometry(0, clientHeight - stripHeight, clientWidth, stripHeight);
-    panBig->setGeometry(0, kToolbarHeight, clientWidth,
-                        std::max(0, clientHeight - kToolbarHeight - stripHeight));
-    LayoutStatusStrip();
-
-    panSplitter->setGeometry(panSplitter->x(), 0, kSplitterWidth, clientHeight - stripHeight);
-    panLeft->setGeometry(0, 0, panLeft->width(), panBig->height());
-    panRight->setGeometry(panRight->x(), 0, panRight->width(), panBig->height());
-
-    panSplitter->setProperty("tag", 1);
-    panSplitterMouseMove(0);
-    panSplitterMouseUp(Qt::LeftButton);
-
-    if (panSplitter->isHidden()) panLeft->resize(clientWidth, panLeft->height());
-
-    int x = Panel5->width() - sbLast->width() - 2;
-    for (QToolButton* b : {sbLast, sbNext, sbSort, sbPrev, sbFirst}) {
-        if (b != sbLast) x -= b->width();
-        b->move(x, 0);
-    }
-
-    const bool tooNarrow = sbFirst->x() < sbHelp->x() + sbHelp->width() + 10;
-    for (QToolButton* b : {sbFirst, sbPrev, sbSort, sbNext, sbLast})
-        b->setVisible(!tooNarrow && sbSynonyms->isChecked());
-}
-
-void TfrmMain::LayoutStatusStrip() {
-    const int clientWidth = centralWidget()->width();
-    const int frame = pButtonPanel->frameWidth();
-    const int inner = std::max(0, pButtonPanel->height() - 2 * frame);
-    const int half = clientWidth / 2;
-    mmo2EscText->setGeometry(frame, frame, half, inner);
-    ProgressBar1->setGeometry(pButtonPanel->width() - frame - half, frame, half, inner);
-}
-
-void TfrmMain::panSplitterMouseDown(Qt::MouseButton button) {
-    if (button != Qt::LeftButton) return;
-    QPalette pal = panSplitter->palette();
-    pal.setColor(QPalette::Window, pal.color(QPalette::Dark));
-    panSplitter->setPalette(pal);
-    panSplitter->setProperty("tag", 1);
-    panSplitter->raise();
-}
-
-void TfrmMain::panSplitterMouseMove(int x) {
-    if (panSplitter->property("tag").toInt() <= 0) return;
-    const int clientWidth = centralWidget()->width();
-    int left = panSplitter->x() + x;
-    left = std::min(left, clientWidth - kSplitterMargin);
-    left = std::max(left, kSplitterMargin);
-    panSplitter->move(left, panSplitter->y());
-}
-
-void TfrmMain::panSplitterMouseUp(Qt::MouseButton button) {
-    if (button != Qt::LeftButton) return;
-    QPalette pal = panSplitter->palette();
-    pal.setColor(QPalette::Window, pal.color(QPalette::Button));
-    panSplitter->setPalette(pal);
-    panSplitter->setProperty("tag", 0);
-    const int clientWidth = centralWidget()->width();
-    const int left = panSplitter->x();
-    panLeft->resize(std::max(0, left - panLeft->x()), panLeft->height());
-    panRight->move(left + panSplitter->width(), panRight->y());
-    panRight->resize(std::max(0, clientWidth - panRight->x()), panRight->height());
 }

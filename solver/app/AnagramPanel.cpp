@@ -1,19 +1,5 @@
-// The anagram search mode of the main window.
-//
-// In anagram search each tab's top panel shows, in one row: the input line, which
-// takes the letters to rearrange; the known letters (a mask of letters, '?' and
-// blanks, such as ?E?P??????? from crossing words); the word lengths of the
-// answer (an enumeration such as 4,5); "use some letters", which lists the words
-// that some of the letters make; and the Search button. Each has a label with a
-// mnemonic, so all of them are reached from the keyboard, and Enter searches from
-// any of them.
-//
-// A search goes into the ring of result tabs like any other; the tab's caption
-// names the letters (and the word lengths), the tab's own controls keep the
-// question, and the status strip counts the answers. The engine's anagram index
-// of the open dictionary is built when the mode is switched on (or at the first
-// search) and dropped with the dictionary.
-#include <QAction>
+#include "solver/app/AnagramPanel.h"
+
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QFrame>
@@ -21,16 +7,13 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QToolButton>
 #include <algorithm>
 #include <optional>
 
-#include "platform/Dialogs.h"
+#include "platform/Text.h"
 #include "platform/qt/AnsiText.h"
 #include "shared/CommonUnit.h"
-#include "solver/app/LetImg.h"
-#include "solver/app/MainUnit.h"
-#include "solver/engine/AnagramSearch.h"
+#include "solver/engine/Mask.h"
 #include "solver/engine/SearchTexts.h"
 
 namespace {
@@ -167,8 +150,9 @@ QString LengthsCaption(const std::vector<int>& lengths) {
 
 }  // namespace
 
-void TfrmMain::BuildAnagramControls(QFrame* top, QLineEdit* edit) {
-    AnagramControls a;
+void AnagramPanel::Build(QFrame* top, QLineEdit* edit, QPushButton* button, int inputWidth) {
+    FInputWidth = inputWidth;
+    Controls a;
     auto label = [&](const char* name, QWidget* buddy) {
         auto* l = new QLabel(top);
         l->setObjectName(QString::fromLatin1(name));
@@ -197,19 +181,18 @@ void TfrmMain::BuildAnagramControls(QFrame* top, QLineEdit* edit) {
     QWidget::setTabOrder(edit, a.Known);
     QWidget::setTabOrder(a.Known, a.Lengths);
     QWidget::setTabOrder(a.Lengths, a.SomeLetters);
-    FAnagramControls.push_back(a);
+    FTabs.push_back({a, edit, button});
 }
 
-TfrmMain::AnagramControls TfrmMain::FindAnagramControls(QWidget* sheet) const {
-    const auto at = std::find(TabSheets.begin(), TabSheets.end(), sheet);
-    const auto index = static_cast<size_t>(at - TabSheets.begin());
-    if (at == TabSheets.end() || index >= FAnagramControls.size()) return {};
-    return FAnagramControls[index];
+AnagramPanel::Controls AnagramPanel::ControlsOf(int tab) const {
+    if (tab < 0 || static_cast<size_t>(tab) >= FTabs.size()) return {};
+    return FTabs[static_cast<size_t>(tab)].Anagram;
 }
 
-void TfrmMain::SetAnagramTexts(int language) {
+void AnagramPanel::SetTexts(int language) {
     const AnagramTexts t = AnagramTextsFor(language);
-    for (const AnagramControls& a : FAnagramControls) {
+    for (const Tab& tab : FTabs) {
+        const Controls& a = tab.Anagram;
         a.LettersLabel->setText(U(t.letters));
         a.KnownLabel->setText(U(t.known));
         a.LengthsLabel->setText(U(t.lengths));
@@ -223,30 +206,29 @@ void TfrmMain::SetAnagramTexts(int language) {
         a.Lengths->setToolTip(U(t.lengthsTip));
         a.SomeLetters->setToolTip(U(t.someTip));
     }
-    FAnagramCount = U(t.words);
-    FAnagramCountOne = U(t.word);
+    FWordCount = U(t.words);
+    FWordCountOne = U(t.word);
     FAnswerCount = U(t.answers);
     FAnswerCountOne = U(t.answer);
     FMoreShown = U(t.more);
 }
 
-void TfrmMain::ShowAnagramControls(bool show) {
-    for (size_t i = 0; i < FAnagramControls.size(); ++i) {
-        const AnagramControls& a = FAnagramControls[i];
+void AnagramPanel::Show(bool show) {
+    for (const Tab& tab : FTabs) {
+        const Controls& a = tab.Anagram;
         for (QWidget* w : std::initializer_list<QWidget*>{a.LettersLabel, a.KnownLabel, a.Known,
                                                           a.LengthsLabel, a.Lengths, a.SomeLetters})
             w->setVisible(show);
         // The other modes lay the input line and the button out at their built width.
         if (!show) {
-            const TabControls c = FindTabControls(TabSheets[i]);
-            if (c.Edit) c.Edit->resize(FInputWidth, c.Edit->height());
-            if (c.Button) c.Button->resize(FInputWidth, c.Button->height());
+            if (tab.Edit) tab.Edit->resize(FInputWidth, tab.Edit->height());
+            if (tab.Button) tab.Button->resize(FInputWidth, tab.Button->height());
         }
     }
 }
 
-void TfrmMain::LayoutAnagramPanel(const TabControls& c) {
-    const AnagramControls a = FindAnagramControls(ActiveSheet());
+void AnagramPanel::Layout(int tab, const mainunit::TabControls& c) {
+    const Controls a = ControlsOf(tab);
     if (!a.Known || !a.Lengths || !a.SomeLetters) return;
     const int panelWidth = c.TopPanel->width();
     const int height = c.Edit->height();
@@ -286,59 +268,49 @@ void TfrmMain::LayoutAnagramPanel(const TabControls& c) {
     place(c.Button, button, 0);
 }
 
-void TfrmMain::ShowAnagramQuestion(int tab) {
-    const std::optional<AnagramQuestion>& question = FTabQuestions[static_cast<size_t>(tab)];
-    QWidget* sheet = TabSheets[static_cast<size_t>(tab)];
-    const TabControls c = FindTabControls(sheet);
-    const AnagramControls a = FindAnagramControls(sheet);
-    if (!question || !c.Edit || !a.Known || !a.Lengths || !a.SomeLetters) return;
-    c.Edit->setText(question->Letters);
-    a.Known->setText(question->Known);
-    a.Lengths->setText(question->Lengths);
-    a.SomeLetters->setChecked(question->SomeLetters);
+bool AnagramPanel::HasQuestion(int tab) const {
+    return tab >= 0 && tab < kTabs && FQuestions[static_cast<size_t>(tab)].has_value();
 }
 
-void TfrmMain::AnagramSearch1Click() {
-    if (DemoModeOn()) {
-        AnagramSearch1->setChecked(AnagramMode);
-        return;
-    }
-    if (AdvancedMode) SimpleSearch1Click();
-    AnagramSearch1->setChecked(true);
-    SimpleSearch1->setChecked(false);
-    AdvancedSearch1->setChecked(false);
-    AnagramMode = true;
-    ShowAnagramControls(true);
-    TopPanelResize();
-    spbtnSearch->setChecked(false);
-    if (const TabControls c = FindTabControls(ActiveSheet()); c.Edit) c.Edit->setFocus();
-    // The index is built now rather than at the first search, which then answers
-    // at once; a dictionary that cannot be read tells so at the search.
-    try {
-        AnagramIndex();
-    } catch (const std::exception&) {
-    }
+void AnagramPanel::ForgetQuestion(int tab) {
+    if (tab >= 0 && tab < kTabs) FQuestions[static_cast<size_t>(tab)].reset();
 }
 
-const engine::AnagramIndex& TfrmMain::AnagramIndex() {
-    if (!FAnagramIndex) {
+void AnagramPanel::Remember(int tab, const Question& question) {
+    if (tab >= 0 && tab < kTabs) FQuestions[static_cast<size_t>(tab)] = question;
+}
+
+void AnagramPanel::ShowQuestion(int tab) {
+    if (!HasQuestion(tab) || static_cast<size_t>(tab) >= FTabs.size()) return;
+    const Question& question = *FQuestions[static_cast<size_t>(tab)];
+    const Tab& t = FTabs[static_cast<size_t>(tab)];
+    const Controls& a = t.Anagram;
+    if (!t.Edit || !a.Known || !a.Lengths || !a.SomeLetters) return;
+    t.Edit->setText(question.Letters);
+    a.Known->setText(question.Known);
+    a.Lengths->setText(question.Lengths);
+    a.SomeLetters->setChecked(question.SomeLetters);
+}
+
+const engine::AnagramIndex& AnagramPanel::Index(engine::Dictionary& dictionary) {
+    if (!FIndex) {
         static const engine::AnagramIndex empty;
-        if (!FDictionary->IsOpen()) return empty;
-        FAnagramIndex =
-            std::make_unique<engine::AnagramIndex>(engine::AnagramIndex::Build(*FDictionary));
+        if (!dictionary.IsOpen()) return empty;
+        FIndex = std::make_unique<engine::AnagramIndex>(engine::AnagramIndex::Build(dictionary));
     }
-    return *FAnagramIndex;
+    return *FIndex;
 }
 
-unsigned char TfrmMain::AnagramKeyPress(const QLineEdit* edit, unsigned char character) const {
+unsigned char AnagramPanel::KeyPress(int tab, const QLineEdit* edit, unsigned char character,
+                                     const engine::TLetterList& alphabet) const {
     const unsigned char upper = platform::AnsiUpper(character);
     if (upper <= 31) return upper;
-    const AnagramControls a = FindAnagramControls(ActiveSheet());
+    const Controls a = ControlsOf(tab);
     if (edit == a.Lengths)
         return (upper >= '0' && upper <= '9') || upper == ',' || upper == ' ' || upper == '-'
                    ? upper
                    : 0;
-    const bool letter = upper == '?' || FDictionary->Letters().HasLetter(upper);
+    const bool letter = upper == '?' || alphabet.HasLetter(upper);
     if (edit == a.Known) return letter || upper == ' ' ? upper : 0;
     if (upper == ' ' || upper == '-') return upper;
     if (!letter) return 0;
@@ -352,25 +324,21 @@ unsigned char TfrmMain::AnagramKeyPress(const QLineEdit* edit, unsigned char cha
                                                                                           : 0;
 }
 
-void TfrmMain::RunAnagramSearch(bool beep) {
-    if (FSearching) return;
-    const TabControls active = FindTabControls(ActiveSheet());
-    const AnagramControls a = FindAnagramControls(ActiveSheet());
-    if (!active.Edit || !a.Known || !a.Lengths || !a.SomeLetters) return;
-    FSearching = true;
-    FAbortSearch = false;
-    platform::CurrentDialogs().SetScreenCursor(platform::CursorShape::Hourglass);
+std::optional<AnagramPanel::Search> AnagramPanel::Read(int tab,
+                                                       const engine::TLetterList& alphabet) const {
+    if (tab < 0 || static_cast<size_t>(tab) >= FTabs.size()) return std::nullopt;
+    const Tab& t = FTabs[static_cast<size_t>(tab)];
+    const Controls& a = t.Anagram;
+    if (!t.Edit || !a.Known || !a.Lengths || !a.SomeLetters) return std::nullopt;
 
-    const QString lettersText = active.Edit->text();
+    const QString lettersText = t.Edit->text();
     const QString knownText = a.Known->text();
     const QString lengthsText = a.Lengths->text();
     const bool some = a.SomeLetters->isChecked();
 
-    // What cannot be read (a pasted character outside the alphabet, a length of 0)
-    // is a question without answers: the list says so.
     engine::AnagramQuery query;
     const engine::ParsedLetters parsed =
-        engine::ParseAnagramLetters(QStringToAnsi(lettersText.toUpper()), FDictionary->Letters());
+        engine::ParseAnagramLetters(QStringToAnsi(lettersText.toUpper()), alphabet);
     if (parsed.status == engine::LettersStatus::Ok) query.letters = parsed.letters;
     std::string known = QStringToAnsi(knownText.toUpper().trimmed());
     engine::LetterSets noSets{};
@@ -399,31 +367,15 @@ void TfrmMain::RunAnagramSearch(bool beep) {
     caption.remove(QLatin1Char('-'));
     if (lengths && !lengths->empty())
         caption += QStringLiteral(" (") + LengthsCaption(*lengths) + QLatin1Char(')');
+    return Search{query, caption, Question{lettersText, knownText, lengthsText, some}};
+}
 
-    setCursor(Qt::WaitCursor);
-    const int tab = OpenResultTab(caption);
-    FTabQuestions[static_cast<size_t>(tab)] =
-        AnagramQuestion{lettersText, knownText, lengthsText, some};
-    ShowAnagramQuestion(tab);
-    if (const TabControls target = FindTabControls(TabSheets[static_cast<size_t>(tab)]);
-        target.Edit)
-        target.Edit->setFocus();
-    TopPanelResize();
-
-    const engine::SearchOutcome outcome = RunInTab(
-        beep, tab,
-        [&](const engine::SearchOptions& options, engine::WordLinkList& links,
-            engine::SearchSink& sink) {
-            return engine::ExecuteAnagramSearch(AnagramIndex(), query, options, links, sink);
-        },
-        RunDisplay::LastingOnly);
-
-    const bool answers = query.kind == engine::AnagramKind::Phrase;
-    QString count;
-    if (outcome.end == engine::SearchEnd::LimitReached)
-        count = FMoreShown.arg(outcome.listed);
-    else if (outcome.end == engine::SearchEnd::Completed)
-        count = outcome.listed == 1 ? (answers ? FAnswerCountOne : FAnagramCountOne)
-                                    : (answers ? FAnswerCount : FAnagramCount).arg(outcome.listed);
-    mmo2EscText->setPlainText(count);
+QString AnagramPanel::CountText(const engine::SearchOutcome& outcome,
+                                engine::AnagramKind kind) const {
+    const bool answers = kind == engine::AnagramKind::Phrase;
+    if (outcome.end == engine::SearchEnd::LimitReached) return FMoreShown.arg(outcome.listed);
+    if (outcome.end == engine::SearchEnd::Completed)
+        return outcome.listed == 1 ? (answers ? FAnswerCountOne : FWordCountOne)
+                                   : (answers ? FAnswerCount : FWordCount).arg(outcome.listed);
+    return {};
 }
