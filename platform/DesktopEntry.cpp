@@ -121,10 +121,10 @@ std::vector<std::string> OurFiles(const std::string& dir, std::string_view suffi
     return files;
 }
 
-// The value of one of our keys ("X-...=") in an entry of ours; empty when none.
-std::string EntryKey(const std::string& entryHostPath, std::string_view key) {
+// The value of one of our keys ("X-...=") in an entry of ours; nullopt when none.
+std::optional<std::string> EntryKey(const std::string& entryHostPath, std::string_view key) {
     const auto text = ReadHostFileLimited(entryHostPath, 1 << 16);
-    if (!text) return {};
+    if (!text) return std::nullopt;
     size_t pos = 0;
     while (pos < text->size()) {
         size_t end = text->find('\n', pos);
@@ -133,7 +133,7 @@ std::string EntryKey(const std::string& entryHostPath, std::string_view key) {
         if (line.rfind(key, 0) == 0) return UnescapeStringValue(line.substr(key.size()));
         pos = end + 1;
     }
-    return {};
+    return std::nullopt;
 }
 
 // The default value of a HKEY_CLASSES_ROOT key; empty when anything is missing.
@@ -252,13 +252,13 @@ std::optional<std::string> OurDesktopFile(std::string_view fileName) {
     return std::nullopt;
 }
 
-std::string LauncherFolderOf(std::string_view entryHostPath) {
+std::optional<std::string> LauncherFolderOf(std::string_view entryHostPath) {
     std::string name(entryHostPath.substr(entryHostPath.find_last_of('/') + 1));
     const std::string_view suffix = ".desktop";
     if (name.rfind(kFilePrefix, 0) != 0 || name.size() <= suffix.size() ||
         name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0 ||
         name.find('%') != std::string::npos)
-        return {};
+        return std::nullopt;
     name.resize(name.size() - suffix.size());
     return LaunchersDir() + "/" + name;
 }
@@ -272,13 +272,14 @@ namespace {
 // Returns the program path to write, or nullopt when no launcher can be made.
 std::optional<std::string> ProgramPathForExec(const std::string& program,
                                               const std::string& entryFile) {
-    const std::string folder = LauncherFolderOf(entryFile);
+    const auto ours = LauncherFolderOf(entryFile);
     if (program.find('%') == std::string::npos) {
         // A launcher of an earlier entry under this name is no longer needed.
-        if (!folder.empty()) RemoveLauncher(folder);
+        if (ours) RemoveLauncher(*ours);
         return program;
     }
-    if (folder.empty() || folder.find('%') != std::string::npos) return std::nullopt;
+    if (!ours || ours->find('%') != std::string::npos) return std::nullopt;
+    const std::string& folder = *ours;
     std::string name = program.substr(program.find_last_of('/') + 1);
     for (char& c : name)
         if (c == '%') c = '_';
@@ -384,11 +385,11 @@ Status WriteUninstallEntry(std::string_view groupFolderWin, std::string_view nam
                                  std::string(kUninstallerKey) + EscapeStringValue(folder) + "\n");
 }
 
-std::string InstallFolderOfUninstallEntry(const std::string& entryHostPath) {
+std::optional<std::string> InstallFolderOfUninstallEntry(const std::string& entryHostPath) {
     return EntryKey(entryHostPath, kUninstallerKey);
 }
 
-std::string LinkOfShortcutEntry(const std::string& entryHostPath) {
+std::optional<std::string> LinkOfShortcutEntry(const std::string& entryHostPath) {
     return EntryKey(entryHostPath, kLinkKey);
 }
 
@@ -398,9 +399,10 @@ std::vector<std::string> ShortcutEntriesInFolder(std::string_view folderHostPath
     const std::string folder = StripSlashes(folderHostPath);
     std::vector<std::string> found;
     for (const std::string& entry : OurFiles(ApplicationsDir(), ".desktop")) {
-        const std::string link = LinkOfShortcutEntry(entry);
-        const size_t slash = link.find_last_of('/');
-        if (slash != std::string::npos && link.substr(0, slash) == folder) found.push_back(entry);
+        const auto link = LinkOfShortcutEntry(entry);
+        if (!link) continue;
+        const size_t slash = link->find_last_of('/');
+        if (slash != std::string::npos && link->substr(0, slash) == folder) found.push_back(entry);
     }
     return found;
 }

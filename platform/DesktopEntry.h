@@ -67,14 +67,14 @@ Status WriteShortcutEntry(std::string_view linkFileWin, std::string_view targetW
 Status WriteUninstallEntry(std::string_view groupFolderWin, std::string_view nameUtf8,
                            std::string_view installFolderWin);
 // The installation folder (host path) an uninstaller's entry of ours records;
-// empty when the file is not such an entry.
-std::string InstallFolderOfUninstallEntry(const std::string& entryHostPath);
+// nullopt when the file is not such an entry.
+std::optional<std::string> InstallFolderOfUninstallEntry(const std::string& entryHostPath);
 
 // Programs whose path holds "%" start through a launcher: a folder of ours named
 // after the entry, holding a symbolic link to the program under its own name.
-// The launcher folder of an entry file (host path), or empty when the name is not
-// one of ours; it exists only while the entry needs it.
-std::string LauncherFolderOf(std::string_view entryHostPath);
+// The launcher folder of an entry file (host path), or nullopt when the name is
+// not one of ours; it exists only while the entry needs it.
+std::optional<std::string> LauncherFolderOf(std::string_view entryHostPath);
 // Removes a launcher folder: its symbolic links, then the folder when empty.
 void RemoveLauncher(const std::string& launcherFolder);
 
@@ -89,8 +89,8 @@ std::vector<std::string> OurMenuFiles();
 
 // The host paths of our desktop entries whose link lies directly in the folder.
 std::vector<std::string> ShortcutEntriesInFolder(std::string_view folderHostPath);
-// The link host path an entry of ours records; empty when it is not ours.
-std::string LinkOfShortcutEntry(const std::string& entryHostPath);
+// The link host path an entry of ours records; nullopt when it is not ours.
+std::optional<std::string> LinkOfShortcutEntry(const std::string& entryHostPath);
 
 // The submenu of a program group. levels are the host folders from the outermost
 // group level to the group itself, names their display names (UTF-8). Writes the

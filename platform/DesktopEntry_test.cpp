@@ -132,7 +132,7 @@ TEST_F(DesktopEntryTest, ProgramInAFolderWithPercentStartsThroughItsLauncher) {
     const std::string win = "C:\\Program Files\\100% sure\\";
     ASSERT_TRUE(WriteShortcutEntry("C:\\Start\\Group\\Sure.lnk", win + "argdump", "", win).Ok());
     const std::string entry = ShortcutEntryFile(FC + "/Start/Group/Sure.lnk");
-    const std::string launcher = LauncherFolderOf(entry) + "/argdump";
+    const std::string launcher = *LauncherFolderOf(entry) + "/argdump";
     EXPECT_EQ(fs::read_symlink(launcher), dir + "/argdump");
     const std::string text = testsupport::ReadHostFile(entry);
     EXPECT_NE(text.find("\nExec=" + launcher + "\n"), std::string::npos) << text;
@@ -150,7 +150,7 @@ TEST_F(DesktopEntryTest, ProgramInAFolderWithPercentStartsThroughItsLauncher) {
     ASSERT_TRUE(WriteShortcutEntry("C:\\Start\\Group\\Sure.lnk",
                                    "C:\\Program Files\\plain\\argdump", "", "")
                     .Ok());
-    EXPECT_FALSE(fs::exists(LauncherFolderOf(entry)));
+    EXPECT_FALSE(fs::exists(*LauncherFolderOf(entry)));
 }
 
 TEST_F(DesktopEntryTest, UninstallEntryStartsTheUninstallerOfItsFolder) {
@@ -161,7 +161,7 @@ TEST_F(DesktopEntryTest, UninstallEntryStartsTheUninstallerOfItsFolder) {
         WriteUninstallEntry("C:\\Start\\Group", "Uninstall", "C:\\Program Files\\Zemble 50%").Ok());
     const std::string entry = UninstallEntryFile(dir);
     EXPECT_EQ(InstallFolderOfUninstallEntry(entry), dir);
-    EXPECT_EQ(LinkOfShortcutEntry(entry), "");
+    EXPECT_FALSE(LinkOfShortcutEntry(entry).has_value());
     EXPECT_TRUE(ShortcutEntriesInFolder(FC + "/Start/Group").empty()) << "no link of its own";
     const std::string text = testsupport::ReadHostFile(entry);
     EXPECT_NE(text.find("\nName=Uninstall\n"), std::string::npos) << text;
@@ -179,8 +179,8 @@ TEST_F(DesktopEntryTest, UninstallEntryStartsTheUninstallerOfItsFolder) {
                             "crossword-zemble-0123456789abcdef.desktop/..", "other.menu",
                             "crossword-zemble-0123456789abcdef.conf"})
         EXPECT_FALSE(OurDesktopFile(bad)) << bad;
-    RemoveLauncher(LauncherFolderOf(entry));
-    EXPECT_FALSE(fs::exists(LauncherFolderOf(entry)));
+    RemoveLauncher(*LauncherFolderOf(entry));
+    EXPECT_FALSE(fs::exists(*LauncherFolderOf(entry)));
     EXPECT_TRUE(fs::exists(dir + "/UnInst.exe"));
 }
 

@@ -22,7 +22,7 @@ void Planner::PlanDesktopFile(const std::string& host, std::string why, bool uni
     item.host = host;
     item.uninstallEntry = uninstallEntry;
     FPlannedHosts.insert(host);
-    const std::string launcher = platform::LauncherFolderOf(host);
+    const std::string launcher = platform::LauncherFolderOf(host).value_or(std::string());
     if (!launcher.empty() && Exists(launcher) && !FPlannedHosts.count(launcher)) {
         Item& l = Add(Item::Kind::DesktopFile, Action::Remove, ShownHost(launcher));
         l.host = launcher;
@@ -101,7 +101,8 @@ void Planner::PlanLinks() {
     // Entries of a group whose link is gone (removed by hand, or just now).
     for (const std::string& group : FGroupHosts)
         for (const std::string& entry : platform::ShortcutEntriesInFolder(group))
-            if (!FPlannedHosts.count(entry) && !Exists(platform::LinkOfShortcutEntry(entry)))
+            if (!FPlannedHosts.count(entry) &&
+                !Exists(platform::LinkOfShortcutEntry(entry).value_or(std::string())))
                 PlanDesktopFile(entry, Say(Text::ShortcutGone));
 }
 
