@@ -50,9 +50,8 @@ bool BinaryFile::OpenHost(const std::string& hostPath) {
         FOpenStatus = OpenStatus::Failed;
         return false;
     }
-    std::string why;
-    UniqueFd fd(OpenRegularFileForReading(hostPath, why));
-    if (!fd.Valid()) {
+    auto opened = OpenRegularFileForReading(hostPath);
+    if (!opened.Ok()) {
         struct stat st;
         if (stat(hostPath.c_str(), &st) != 0)
             FOpenStatus =
@@ -64,6 +63,7 @@ bool BinaryFile::OpenHost(const std::string& hostPath) {
                                                 : OpenStatus::NotRegularFile;
         return false;
     }
+    UniqueFd fd = std::move(*opened);
     struct stat st;
     if (fstat(fd.Get(), &st) != 0) {
         FOpenStatus = OpenStatus::Failed;

@@ -121,10 +121,10 @@ std::vector<std::string> OurFiles(const std::string& dir, std::string_view suffi
     return files;
 }
 
-// The value of one of our keys ("X-...=") in an entry of ours; empty when none.
-std::string EntryKey(const std::string& entryHostPath, std::string_view key) {
+// The value of one of our keys ("X-...=") in an entry of ours; nullopt when none.
+std::optional<std::string> EntryKey(const std::string& entryHostPath, std::string_view key) {
     const auto text = ReadHostFileLimited(entryHostPath, 1 << 16);
-    if (!text) return {};
+    if (!text) return std::nullopt;
     size_t pos = 0;
     while (pos < text->size()) {
         size_t end = text->find('\n', pos);
@@ -133,7 +133,7 @@ std::string EntryKey(const std::string& entryHostPath, std::string_view key) {
         if (line.rfind(key, 0) == 0) return UnescapeStringValue(line.substr(key.size()));
         pos = end + 1;
     }
-    return {};
+    return std::nullopt;
 }
 
 // The default value of a HKEY_CLASSES_ROOT key; empty when anything is missing.
@@ -252,13 +252,13 @@ std::optional<std::string> OurDesktopFile(std::string_view fileName) {
     return std::nullopt;
 }
 
-std::string LauncherFolderOf(std::string_view entryHostPath) {
+std::optional<std::string> LauncherFolderOf(std::string_view entryHostPath) {
     std::string name(entryHostPath.substr(entryHostPath.find_last_of('/') + 1));
     const std::string_view suffix = ".desktop";
     if (name.rfind(kFilePrefix, 0) != 0 || name.size() <= suffix.size() ||
         name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0 ||
         name.find('%') != std::string::npos)
-        return {};
+        return std::nullopt;
     name.resize(name.size() - suffix.size());
     return LaunchersDir() + "/" + name;
 }
@@ -272,13 +272,14 @@ namespace {
 // Returns the program path to write, or nullopt when no launcher can be made.
 std::optional<std::string> ProgramPathForExec(const std::string& program,
                                               const std::string& entryFile) {
-    const std::string folder = LauncherFolderOf(entryFile);
+    const auto ours = LauncherFolderOf(entryFile);
     if (program.find('%') == std::string::npos) {
         // A launcher of an earlier entry under this name is no longer needed.
-        if (!folder.empty()) RemoveLauncher(folder);
+        if (ours) RemoveLauncher(*ours);
         return program;
     }
-    if (folder.empty() || folder.find('%') != std::string::npos) return std::nullopt;
+    if (!ours || ours->find('%') != std::string::npos) return std::nullopt;
+    const std::string& folder = *ours;
     std::string name = program.substr(program.find_last_of('/') + 1);
     for (char& c : name)
         if (c == '%') c = '_';
@@ -299,19 +300,20 @@ std::optional<std::string> ProgramPathForExec(const std::string& program,
 
 // An application entry of ours: Name, Comment, Exec (the program through a
 // launcher when it must), Path, the group's category and our own keys.
-bool WriteApplicationEntry(const std::string& entryFile, const std::string& nameUtf8,
-                           const std::string& descriptionUtf8, std::vector<std::string> argv,
-                           std::string_view workingDirWin, const std::string& folderHost,
-                           const std::string& ownKeys) {
-    if (nameUtf8.empty() || HasControl(nameUtf8) || HasControl(descriptionUtf8)) return false;
+Status WriteApplicationEntry(const std::string& entryFile, const std::string& nameUtf8,
+                             const std::string& descriptionUtf8, std::vector<std::string> argv,
+                             std::string_view workingDirWin, const std::string& folderHost,
+                             const std::string& ownKeys) {
+    if (nameUtf8.empty() || HasControl(nameUtf8) || HasControl(descriptionUtf8))
+        return Status::Failure("an empty name, or a control character in the name or comment");
     const bool viaXdgOpen = argv[0] == "xdg-open";
     if (!viaXdgOpen) {
         const auto program = ProgramPathForExec(argv[0], entryFile);
-        if (!program) return false;
+        if (!program) return Status::Failure("no launcher for the program " + argv[0]);
         argv[0] = *program;
     }
     const auto exec = ExecValue(argv);
-    if (!exec) return false;
+    if (!exec) return Status::Failure("a command line no desktop entry can hold");
 
     std::string entry = "[Desktop Entry]\nType=Application\nVersion=1.0\n";
     entry += "Name=" + EscapeStringValue(nameUtf8) + "\n";
@@ -349,32 +351,33 @@ void RemoveLauncher(const std::string& launcherFolder) {
     rmdir(launcherFolder.c_str());
 }
 
-bool WriteShortcutEntry(std::string_view linkFileWin, std::string_view targetWin,
-                        std::string_view description, std::string_view workingDirWin) {
+Status WriteShortcutEntry(std::string_view linkFileWin, std::string_view targetWin,
+                          std::string_view description, std::string_view workingDirWin) {
     const auto linkHost = WindowsToHost(linkFileWin);
-    if (!linkHost) return false;
+    if (!linkHost) return Status::Failure("the link has no host path");
     const auto argv = OpenCommandFor(targetWin);
-    if (!argv) return false;
+    if (!argv) return Status::Failure("nothing opens the target");
 
     std::string name = ExtractFileName(linkFileWin);
     if (name.size() > 4 && AnsiSameText(name.substr(name.size() - 4), ".lnk"))
         name.resize(name.size() - 4);
-    if (HasControl(*linkHost)) return false;
+    if (HasControl(*linkHost)) return Status::Failure("a control character in the link's path");
     const std::string folderHost = linkHost->substr(0, linkHost->find_last_of('/'));
     return WriteApplicationEntry(ShortcutEntryFile(*linkHost), AnsiToUtf8(name),
                                  AnsiToUtf8(description), *argv, workingDirWin, folderHost,
                                  std::string(kLinkKey) + EscapeStringValue(*linkHost) + "\n");
 }
 
-bool WriteUninstallEntry(std::string_view groupFolderWin, std::string_view nameUtf8,
-                         std::string_view installFolderWin) {
+Status WriteUninstallEntry(std::string_view groupFolderWin, std::string_view nameUtf8,
+                           std::string_view installFolderWin) {
     const auto groupHost = WindowsToHost(groupFolderWin);
     const std::string folderWin = IncludeTrailingBackslash(installFolderWin);
     const auto folderHost = WindowsToHost(folderWin);
     const auto program = WindowsToHost(folderWin + "UnInst.exe");
-    if (!groupHost || !folderHost || !program || HasControl(*folderHost) ||
-        !IsValidUtf8(*folderHost))
-        return false;
+    if (!groupHost || !folderHost || !program)
+        return Status::Failure("the group or the installation folder has no host path");
+    if (HasControl(*folderHost) || !IsValidUtf8(*folderHost))
+        return Status::Failure("the installation folder's path is no text an entry can hold");
     const std::string folder = StripSlashes(*folderHost);
     return WriteApplicationEntry(UninstallEntryFile(folder), std::string(nameUtf8),
                                  AnsiToUtf8(folderWin), {*program}, folderWin,
@@ -382,11 +385,11 @@ bool WriteUninstallEntry(std::string_view groupFolderWin, std::string_view nameU
                                  std::string(kUninstallerKey) + EscapeStringValue(folder) + "\n");
 }
 
-std::string InstallFolderOfUninstallEntry(const std::string& entryHostPath) {
+std::optional<std::string> InstallFolderOfUninstallEntry(const std::string& entryHostPath) {
     return EntryKey(entryHostPath, kUninstallerKey);
 }
 
-std::string LinkOfShortcutEntry(const std::string& entryHostPath) {
+std::optional<std::string> LinkOfShortcutEntry(const std::string& entryHostPath) {
     return EntryKey(entryHostPath, kLinkKey);
 }
 
@@ -396,22 +399,27 @@ std::vector<std::string> ShortcutEntriesInFolder(std::string_view folderHostPath
     const std::string folder = StripSlashes(folderHostPath);
     std::vector<std::string> found;
     for (const std::string& entry : OurFiles(ApplicationsDir(), ".desktop")) {
-        const std::string link = LinkOfShortcutEntry(entry);
-        const size_t slash = link.find_last_of('/');
-        if (slash != std::string::npos && link.substr(0, slash) == folder) found.push_back(entry);
+        const auto link = LinkOfShortcutEntry(entry);
+        if (!link) continue;
+        const size_t slash = link->find_last_of('/');
+        if (slash != std::string::npos && link->substr(0, slash) == folder) found.push_back(entry);
     }
     return found;
 }
 
-bool WriteGroupMenu(const std::vector<std::string>& levelHostFolders,
-                    const std::vector<std::string>& levelNames) {
-    if (levelHostFolders.empty() || levelHostFolders.size() != levelNames.size()) return false;
+Status WriteGroupMenu(const std::vector<std::string>& levelHostFolders,
+                      const std::vector<std::string>& levelNames) {
+    if (levelHostFolders.empty() || levelHostFolders.size() != levelNames.size())
+        return Status::Failure("no group levels, or a name missing for one");
     for (size_t i = 0; i < levelNames.size(); ++i) {
         if (levelNames[i].empty() || HasControl(levelNames[i]) || !IsValidUtf8(levelNames[i]))
-            return false;
+            return Status::Failure("a group level's name is empty or no text a menu can hold");
         const std::string directory = "[Desktop Entry]\nType=Directory\nVersion=1.0\nName=" +
                                       EscapeStringValue(levelNames[i]) + "\n";
-        if (!WriteHostFileAtomic(GroupDirectoryFile(levelHostFolders[i]), directory)) return false;
+        if (Status written =
+                WriteHostFileAtomic(GroupDirectoryFile(levelHostFolders[i]), directory);
+            !written.Ok())
+            return written;
     }
     std::string menu =
         "<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"

@@ -22,6 +22,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Status.h"
+
 namespace platform {
 
 // One argument of an Exec line: as it is when it holds no reserved character,
@@ -53,26 +55,26 @@ std::string GroupDirectoryFile(std::string_view folderHostPath);  // host path o
 // Writes the desktop entry of a link that was just saved: Name is the link's
 // file name without ".lnk", Comment the description (when it says more than the
 // name), Exec the target's open command, Path the working folder's host path.
-// False when a piece has no host path or the file cannot be written.
-bool WriteShortcutEntry(std::string_view linkFileWin, std::string_view targetWin,
-                        std::string_view description, std::string_view workingDirWin);
+// Fails when a piece has no host path or the file cannot be written.
+Status WriteShortcutEntry(std::string_view linkFileWin, std::string_view targetWin,
+                          std::string_view description, std::string_view workingDirWin);
 
 // The entry that starts an installation's uninstaller ("UnInst.exe" in the
 // installation folder), shown in the program group's submenu beside the
 // shortcuts: nameUtf8 in the edition's language, the folder as its comment. It
 // carries the folder's host path (X-CrosswordZemble-Uninstaller) instead of a
-// link. False when a piece has no host path or the file cannot be written.
-bool WriteUninstallEntry(std::string_view groupFolderWin, std::string_view nameUtf8,
-                         std::string_view installFolderWin);
+// link. Fails when a piece has no host path or the file cannot be written.
+Status WriteUninstallEntry(std::string_view groupFolderWin, std::string_view nameUtf8,
+                           std::string_view installFolderWin);
 // The installation folder (host path) an uninstaller's entry of ours records;
-// empty when the file is not such an entry.
-std::string InstallFolderOfUninstallEntry(const std::string& entryHostPath);
+// nullopt when the file is not such an entry.
+std::optional<std::string> InstallFolderOfUninstallEntry(const std::string& entryHostPath);
 
 // Programs whose path holds "%" start through a launcher: a folder of ours named
 // after the entry, holding a symbolic link to the program under its own name.
-// The launcher folder of an entry file (host path), or empty when the name is not
-// one of ours; it exists only while the entry needs it.
-std::string LauncherFolderOf(std::string_view entryHostPath);
+// The launcher folder of an entry file (host path), or nullopt when the name is
+// not one of ours; it exists only while the entry needs it.
+std::optional<std::string> LauncherFolderOf(std::string_view entryHostPath);
 // Removes a launcher folder: its symbolic links, then the folder when empty.
 void RemoveLauncher(const std::string& launcherFolder);
 
@@ -87,14 +89,14 @@ std::vector<std::string> OurMenuFiles();
 
 // The host paths of our desktop entries whose link lies directly in the folder.
 std::vector<std::string> ShortcutEntriesInFolder(std::string_view folderHostPath);
-// The link host path an entry of ours records; empty when it is not ours.
-std::string LinkOfShortcutEntry(const std::string& entryHostPath);
+// The link host path an entry of ours records; nullopt when it is not ours.
+std::optional<std::string> LinkOfShortcutEntry(const std::string& entryHostPath);
 
 // The submenu of a program group. levels are the host folders from the outermost
 // group level to the group itself, names their display names (UTF-8). Writes the
-// directory entry of each level and the group's menu file. False on failure.
-bool WriteGroupMenu(const std::vector<std::string>& levelHostFolders,
-                    const std::vector<std::string>& levelNames);
+// directory entry of each level and the group's menu file.
+Status WriteGroupMenu(const std::vector<std::string>& levelHostFolders,
+                      const std::vector<std::string>& levelNames);
 // Removes the group's menu file and the directory entries that no other of our
 // menu files still names. Returns the files removed.
 std::vector<std::string> RemoveGroupMenu(std::string_view groupHostFolder);

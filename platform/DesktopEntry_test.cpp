@@ -101,7 +101,8 @@ TEST_F(DesktopEntryTest, ProgramStartsDirectlyWithItsFolderAsOneArgument) {
     const std::string win = "C:\\Program Files\\" + folder + "\\";
 
     ASSERT_TRUE(WriteShortcutEntry("C:\\Start\\Group\\Arg Dump.lnk", win + "argdump",
-                                   "Dumps its arguments", win));
+                                   "Dumps its arguments", win)
+                    .Ok());
     const std::string entry = ShortcutEntryFile(FC + "/Start/Group/Arg Dump.lnk");
     ASSERT_TRUE(fs::exists(entry));
     EXPECT_EQ(entry.rfind(FXdg.DataHome() + "/applications/crossword-zemble-", 0), 0u);
@@ -129,9 +130,9 @@ TEST_F(DesktopEntryTest, ProgramInAFolderWithPercentStartsThroughItsLauncher) {
     fs::create_directories(dir);
     fs::copy_file(FArgdump, dir + "/argdump");
     const std::string win = "C:\\Program Files\\100% sure\\";
-    ASSERT_TRUE(WriteShortcutEntry("C:\\Start\\Group\\Sure.lnk", win + "argdump", "", win));
+    ASSERT_TRUE(WriteShortcutEntry("C:\\Start\\Group\\Sure.lnk", win + "argdump", "", win).Ok());
     const std::string entry = ShortcutEntryFile(FC + "/Start/Group/Sure.lnk");
-    const std::string launcher = LauncherFolderOf(entry) + "/argdump";
+    const std::string launcher = *LauncherFolderOf(entry) + "/argdump";
     EXPECT_EQ(fs::read_symlink(launcher), dir + "/argdump");
     const std::string text = testsupport::ReadHostFile(entry);
     EXPECT_NE(text.find("\nExec=" + launcher + "\n"), std::string::npos) << text;
@@ -147,8 +148,9 @@ TEST_F(DesktopEntryTest, ProgramInAFolderWithPercentStartsThroughItsLauncher) {
     fs::create_directories(FC + "/Program Files/plain");
     fs::copy_file(FArgdump, FC + "/Program Files/plain/argdump");
     ASSERT_TRUE(WriteShortcutEntry("C:\\Start\\Group\\Sure.lnk",
-                                   "C:\\Program Files\\plain\\argdump", "", ""));
-    EXPECT_FALSE(fs::exists(LauncherFolderOf(entry)));
+                                   "C:\\Program Files\\plain\\argdump", "", "")
+                    .Ok());
+    EXPECT_FALSE(fs::exists(*LauncherFolderOf(entry)));
 }
 
 TEST_F(DesktopEntryTest, UninstallEntryStartsTheUninstallerOfItsFolder) {
@@ -156,10 +158,10 @@ TEST_F(DesktopEntryTest, UninstallEntryStartsTheUninstallerOfItsFolder) {
     fs::create_directories(dir);
     fs::copy_file(FArgdump, dir + "/UnInst.exe");
     ASSERT_TRUE(
-        WriteUninstallEntry("C:\\Start\\Group", "Uninstall", "C:\\Program Files\\Zemble 50%"));
+        WriteUninstallEntry("C:\\Start\\Group", "Uninstall", "C:\\Program Files\\Zemble 50%").Ok());
     const std::string entry = UninstallEntryFile(dir);
     EXPECT_EQ(InstallFolderOfUninstallEntry(entry), dir);
-    EXPECT_EQ(LinkOfShortcutEntry(entry), "");
+    EXPECT_FALSE(LinkOfShortcutEntry(entry).has_value());
     EXPECT_TRUE(ShortcutEntriesInFolder(FC + "/Start/Group").empty()) << "no link of its own";
     const std::string text = testsupport::ReadHostFile(entry);
     EXPECT_NE(text.find("\nName=Uninstall\n"), std::string::npos) << text;
@@ -177,8 +179,8 @@ TEST_F(DesktopEntryTest, UninstallEntryStartsTheUninstallerOfItsFolder) {
                             "crossword-zemble-0123456789abcdef.desktop/..", "other.menu",
                             "crossword-zemble-0123456789abcdef.conf"})
         EXPECT_FALSE(OurDesktopFile(bad)) << bad;
-    RemoveLauncher(LauncherFolderOf(entry));
-    EXPECT_FALSE(fs::exists(LauncherFolderOf(entry)));
+    RemoveLauncher(*LauncherFolderOf(entry));
+    EXPECT_FALSE(fs::exists(*LauncherFolderOf(entry)));
     EXPECT_TRUE(fs::exists(dir + "/UnInst.exe"));
 }
 
@@ -195,7 +197,8 @@ TEST_F(DesktopEntryTest, HelpFileOpensThroughTheRegisteredViewer) {
     const std::string win = std::string("C:\\") + kNasty + "\\Tarvix.chm";
     // Help links are made before the help file is copied; the entry does not care.
     ASSERT_TRUE(WriteShortcutEntry("C:\\Start\\Group\\Help for the Tarvix.lnk", win,
-                                   "Help for the Tarvix", "C:\\"));
+                                   "Help for the Tarvix", "C:\\")
+                    .Ok());
     const std::string entry = ShortcutEntryFile(FC + "/Start/Group/Help for the Tarvix.lnk");
     const std::string text = testsupport::ReadHostFile(entry);
     EXPECT_EQ(text.find("Comment="), std::string::npos) << "a description equal to the name";
@@ -218,7 +221,7 @@ TEST_F(DesktopEntryTest, UnregisteredDocumentsFallBackToXdgOpen) {
     EXPECT_EQ(OpenCommandFor("C:\\x\\Tarvix.EXE"),
               (std::vector<std::string>{FC + "/x/Tarvix.EXE"}));
     EXPECT_FALSE(OpenCommandFor("\\\\server\\share\\x.exe"));
-    ASSERT_TRUE(WriteShortcutEntry("C:\\Start\\Group\\Doc.lnk", "C:\\a b\\Help.chm", "", ""));
+    ASSERT_TRUE(WriteShortcutEntry("C:\\Start\\Group\\Doc.lnk", "C:\\a b\\Help.chm", "", "").Ok());
     const std::string text =
         testsupport::ReadHostFile(ShortcutEntryFile(FC + "/Start/Group/Doc.lnk"));
     EXPECT_NE(text.find("\nTryExec=xdg-open\n"), std::string::npos) << text;

@@ -127,9 +127,9 @@ TEST_F(FaultsTest, ALockedRegistryFailsWritesAndKeepsReads) {
     }
     EXPECT_FALSE(reg.OpenKey("\\SOFTWARE\\Locked\\New", true));
     EXPECT_FALSE(reg.DeleteValue("before"));
-    std::string why;
-    EXPECT_FALSE(platform::RegistryTransaction([] {}, &why));
-    EXPECT_NE(why.find("locked"), std::string::npos) << why;
+    const platform::Status status = platform::RegistryTransaction([] {});
+    EXPECT_FALSE(status.Ok());
+    EXPECT_NE(status.Message().find("locked"), std::string::npos) << status.Message();
     registryFaults.Remove();
     ASSERT_TRUE(reg.OpenKey("\\SOFTWARE\\Locked", false));
     EXPECT_FALSE(reg.ValueExists("during"));
@@ -154,9 +154,9 @@ TEST_F(FaultsTest, ACorruptRegistryReadsAsDefaultsAndRefusesWrites) {
     EXPECT_THROW(reg.WriteInteger("n", 8), ERegistryException);
     EXPECT_THROW(reg.ListKeyNames(), ERegistryException);
     EXPECT_TRUE(reg.GetKeyNames().empty());
-    EXPECT_NE(platform::CheckRegistry().find("malformed"), std::string::npos);
+    EXPECT_NE(platform::CheckRegistry().Message().find("malformed"), std::string::npos);
     registryFaults.Remove();
-    EXPECT_EQ(platform::CheckRegistry(), "");
+    EXPECT_TRUE(platform::CheckRegistry().Ok());
     ASSERT_TRUE(reg.OpenKey("SOFTWARE\\Damaged", false));
     EXPECT_EQ(reg.ReadInteger("n"), 7);
 }

@@ -39,7 +39,11 @@ bool CopyByReadWrite(int in, int out, uint64_t limit, uint64_t& copied) {
             return false;
         }
         if (n == 0) return true;
-        if (!WriteAllToDescriptor(out, buf.data(), static_cast<size_t>(n))) return false;
+        if (const Status s = WriteAllToDescriptor(out, {buf.data(), static_cast<size_t>(n)});
+            !s.Ok()) {
+            errno = s.Code();
+            return false;
+        }
         copied += static_cast<uint64_t>(n);
     }
     return true;
@@ -103,9 +107,12 @@ bool CopyFileImpl(std::string_view source, std::string_view target, bool failIfE
 
     // A FIFO or a device on a damaged medium must not hang the copy: the source
     // opens without blocking and only as a regular file.
-    std::string why;
-    const UniqueFd in(OpenRegularFileForReading(*src, why));
-    if (!in.Valid()) return false;
+    auto opened = OpenRegularFileForReading(*src);
+    if (!opened.Ok()) {
+        if (opened.Code()) errno = opened.Code();
+        return false;
+    }
+    const UniqueFd in = std::move(*opened);
     struct stat srcSt;
     if (fstat(in.Get(), &srcSt) != 0) return false;
     struct stat dstSt;
@@ -173,24 +180,25 @@ bool CopyFileEx(std::string_view source, std::string_view target, bool failIfExi
     return CopyFileImpl(source, target, failIfExists, progress, false, attributes);
 }
 
-bool WriteHostFileAtomic(const std::string& hostPath, std::string_view bytes) {
+Status WriteHostFileAtomic(const std::string& hostPath, std::string_view bytes) {
     const std::string dir = DirName(hostPath);
     for (size_t pos = 1; pos <= dir.size(); ++pos) {
         if (pos == dir.size() || dir[pos] == '/') mkdir(dir.substr(0, pos).c_str(), 0777);
     }
     std::string temp = dir + "/.zemble-write-XXXXXX";
     UniqueFd out(mkostemp(temp.data(), O_CLOEXEC));
-    if (!out.Valid()) return false;
-    bool ok = WriteAllToDescriptor(out.Get(), bytes.data(), bytes.size());
+    if (!out.Valid()) return Status::FromErrno(errno);
+    Status status = WriteAllToDescriptor(out.Get(), bytes);
     // mkostemp makes the file private; these files are ordinary user files.
     const mode_t mask = umask(0);
     umask(mask);
-    ok = ok && fchmod(out.Get(), 0666 & ~mask) == 0;
-    ok = ok && fsync(out.Get()) == 0;
-    ok = out.Close() && ok;
-    ok = ok && rename(temp.c_str(), hostPath.c_str()) == 0;
-    if (!ok) unlink(temp.c_str());
-    return ok;
+    if (status.Ok() && (fchmod(out.Get(), 0666 & ~mask) != 0 || fsync(out.Get()) != 0))
+        status = Status::FromErrno(errno);
+    if (!out.Close() && status.Ok()) status = Status::FromErrno(errno);
+    if (status.Ok() && rename(temp.c_str(), hostPath.c_str()) != 0)
+        status = Status::FromErrno(errno);
+    if (!status.Ok()) unlink(temp.c_str());
+    return status;
 }
 
 bool IsCopyLeftoverName(std::string_view name) {

@@ -55,9 +55,9 @@ bool DirectoryExists(std::string_view path) {
 
 std::optional<std::string> ReadHostFileLimited(const std::string& hostPath, size_t maxBytes) {
     // Never blocks on a FIFO, refuses devices: see HostFiles.h.
-    std::string data, why;
-    if (!ReadRegularFile(hostPath, maxBytes, data, why)) return std::nullopt;
-    return data;
+    auto data = ReadRegularFile(hostPath, maxBytes);
+    if (!data.Ok()) return std::nullopt;
+    return std::move(*data);
 }
 
 bool DeleteFile(std::string_view path) {

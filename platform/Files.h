@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/FileAttributes.h"
+#include "platform/Status.h"
 #include "platform/UniqueFd.h"
 
 namespace platform {
@@ -54,8 +55,8 @@ bool RemoveDirectory(std::string_view path);
 // Host-side helpers for the files our platform layer writes for the desktop
 // (links, desktop entries, menus, font configuration): the bytes go to a hidden
 // name beside the target and are renamed into place, so a reader never sees half
-// a file. Creates missing parent folders. False on failure, nothing left behind.
-bool WriteHostFileAtomic(const std::string& hostPath, std::string_view bytes);
+// a file. Creates missing parent folders. On failure nothing is left behind.
+Status WriteHostFileAtomic(const std::string& hostPath, std::string_view bytes);
 // The whole file, or nullopt when it cannot be read or is larger than maxBytes.
 std::optional<std::string> ReadHostFileLimited(const std::string& hostPath, size_t maxBytes);
 

@@ -57,7 +57,7 @@ int AddFontResource(std::string_view fontFileWin) {
         "<!-- Font folders of the crossword suite's Windows prefixes. -->\n<fontconfig>\n";
     for (const auto& d : dirs) conf += "  <dir>" + d + "</dir>\n";
     conf += "</fontconfig>\n";
-    return WriteHostFileAtomic(file, conf) ? 1 : 0;
+    return WriteHostFileAtomic(file, conf).Ok() ? 1 : 0;
 }
 
 }  // namespace platform

@@ -49,85 +49,56 @@ bool ClearNonBlocking(int fd) {
 
 // The new content under a temporary name beside target, synced, then renamed over
 // it: readers see the old file or the new one, never half of either.
-bool ReplaceAtomically(const std::string& target, std::string_view data, mode_t mode,
-                       std::string& why) {
+Status ReplaceAtomically(const std::string& target, std::string_view data, mode_t mode) {
     std::string temp = DirName(target) + "/." + BaseName(target) + ".tmp-XXXXXX";
     UniqueFd fd(mkostemp(temp.data(), O_CLOEXEC));
-    if (!fd.Valid()) {
-        why = std::strerror(errno);
-        return false;
-    }
-    bool ok = WriteAllToDescriptor(fd.Get(), data.data(), data.size()) &&
-              fchmod(fd.Get(), mode) == 0 && fsync(fd.Get()) == 0;
-    int err = errno;
-    if (!fd.Close() && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (ok && rename(temp.c_str(), target.c_str()) != 0) {
-        ok = false;
-        err = errno;
-    }
-    if (!ok) {
-        unlink(temp.c_str());
-        why = std::strerror(err);
-    }
-    return ok;
+    if (!fd.Valid()) return Status::FromErrno(errno);
+    Status status = WriteAllToDescriptor(fd.Get(), data);
+    if (status.Ok() && (fchmod(fd.Get(), mode) != 0 || fsync(fd.Get()) != 0))
+        status = Status::FromErrno(errno);
+    if (!fd.Close() && status.Ok()) status = Status::FromErrno(errno);
+    if (status.Ok() && rename(temp.c_str(), target.c_str()) != 0) status = Status::FromErrno(errno);
+    if (!status.Ok()) unlink(temp.c_str());
+    return status;
 }
 
 }  // namespace
 
-bool WriteAllToDescriptor(int fd, const char* data, size_t size) {
+Status WriteAllToDescriptor(int fd, std::string_view data) {
+    const char* p = data.data();
+    size_t size = data.size();
     while (size > 0) {
-        const ssize_t n = write(fd, data, size);
+        const ssize_t n = write(fd, p, size);
         if (n < 0) {
             if (errno == EINTR) continue;
-            return false;
+            return Status::FromErrno(errno);
         }
-        if (n == 0) {
-            errno = EIO;
-            return false;
-        }
-        data += n;
+        if (n == 0) return Status::FromErrno(EIO);
+        p += n;
         size -= static_cast<size_t>(n);
     }
-    return true;
+    return {};
 }
 
-int OpenRegularFileForReading(const std::string& hostPath, std::string& why) {
+StatusOr<UniqueFd> OpenRegularFileForReading(const std::string& hostPath) {
     UniqueFd fd(open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (!fd.Valid()) {
-        why = std::strerror(errno);
-        return -1;
-    }
+    if (!fd.Valid()) return Status::FromErrno(errno);
     struct stat st {};
-    if (fstat(fd.Get(), &st) != 0) {
-        why = std::strerror(errno);
-        return -1;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        why = NotRegular(st.st_mode);
-        return -1;
-    }
-    if (!ClearNonBlocking(fd.Get())) {
-        why = std::strerror(errno);
-        return -1;
-    }
-    return fd.Release();
+    if (fstat(fd.Get(), &st) != 0) return Status::FromErrno(errno);
+    if (!S_ISREG(st.st_mode)) return Status::Failure(NotRegular(st.st_mode));
+    if (!ClearNonBlocking(fd.Get())) return Status::FromErrno(errno);
+    return fd;
 }
 
-bool ReadRegularFile(const std::string& hostPath, size_t maxBytes, std::string& data,
-                     std::string& why) {
-    data.clear();
-    const UniqueFd fd(OpenRegularFileForReading(hostPath, why));
-    if (!fd.Valid()) return false;
-    const std::string tooLarge = "larger than " + std::to_string(maxBytes) + " bytes";
+StatusOr<std::string> ReadRegularFile(const std::string& hostPath, size_t maxBytes) {
+    auto opened = OpenRegularFileForReading(hostPath);
+    if (!opened.Ok()) return opened.GetStatus();
+    const UniqueFd& fd = *opened;
+    const Status tooLarge = Status::Failure("larger than " + std::to_string(maxBytes) + " bytes");
     struct stat st {};
-    if (fstat(fd.Get(), &st) == 0 && st.st_size > 0 &&
-        static_cast<uint64_t>(st.st_size) > maxBytes) {
-        why = tooLarge;
-        return false;
-    }
+    if (fstat(fd.Get(), &st) == 0 && st.st_size > 0 && static_cast<uint64_t>(st.st_size) > maxBytes)
+        return tooLarge;
+    std::string data;
     if (st.st_size > 0) data.reserve(static_cast<size_t>(st.st_size));
     // The size is a hint only: a file may grow while it is read, and some report 0.
     char buffer[65536];
@@ -135,36 +106,24 @@ bool ReadRegularFile(const std::string& hostPath, size_t maxBytes, std::string& 
         const ssize_t n = read(fd.Get(), buffer, sizeof buffer);
         if (n < 0) {
             if (errno == EINTR) continue;
-            why = std::strerror(errno);
-            data.clear();
-            return false;
+            return Status::FromErrno(errno);
         }
         if (n == 0) break;
-        if (data.size() + static_cast<size_t>(n) > maxBytes) {
-            why = tooLarge;
-            data.clear();
-            return false;
-        }
+        if (data.size() + static_cast<size_t>(n) > maxBytes) return tooLarge;
         data.append(buffer, static_cast<size_t>(n));
     }
-    return true;
+    return data;
 }
 
-bool WriteWholeFile(const std::string& hostPath, std::string_view data, std::string& why) {
-    if (hostPath.empty()) {
-        why = std::strerror(ENOENT);
-        return false;
-    }
+Status WriteWholeFile(const std::string& hostPath, std::string_view data) {
+    if (hostPath.empty()) return Status::FromErrno(ENOENT);
     struct stat st {};
     if (stat(hostPath.c_str(), &st) != 0) {
-        if (errno != ENOENT) {
-            why = std::strerror(errno);
-            return false;
-        }
+        if (errno != ENOENT) return Status::FromErrno(errno);
         // A new file, with the permissions the user's umask leaves.
         const mode_t mask = umask(0);
         umask(mask);
-        return ReplaceAtomically(hostPath, data, 0666 & ~mask, why);
+        return ReplaceAtomically(hostPath, data, 0666 & ~mask);
     }
     if (S_ISREG(st.st_mode)) {
         // Through a symbolic link the file it names is replaced, and the link stays.
@@ -172,41 +131,30 @@ bool WriteWholeFile(const std::string& hostPath, std::string_view data, std::str
         struct stat lst {};
         if (lstat(hostPath.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
             char* real = realpath(hostPath.c_str(), nullptr);
-            if (!real) {
-                why = std::strerror(errno);
-                return false;
-            }
+            if (!real) return Status::FromErrno(errno);
             target = real;
             std::free(real);
         }
-        return ReplaceAtomically(target, data, st.st_mode & 07777, why);
+        return ReplaceAtomically(target, data, st.st_mode & 07777);
     }
     if (!S_ISCHR(st.st_mode) && !S_ISFIFO(st.st_mode)) {
         // A folder, a socket, a disk: nothing a file's content belongs in.
-        why = NotRegular(st.st_mode);
-        return false;
+        return Status::Failure(NotRegular(st.st_mode));
     }
     // A FIFO without a reader fails here (ENXIO) instead of blocking.
     UniqueFd fd(open(hostPath.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!fd.Valid()) {
-        why = errno == ENXIO && S_ISFIFO(st.st_mode) ? "a FIFO that nobody reads"
-                                                     : std::strerror(errno);
-        return false;
+        if (errno == ENXIO && S_ISFIFO(st.st_mode))
+            return Status::Failure("a FIFO that nobody reads", ENXIO);
+        return Status::FromErrno(errno);
     }
     struct stat opened {};
-    if (fstat(fd.Get(), &opened) != 0 || (!S_ISCHR(opened.st_mode) && !S_ISFIFO(opened.st_mode))) {
-        why = "the file changed while it was opened";
-        return false;
-    }
-    bool ok =
-        ClearNonBlocking(fd.Get()) && WriteAllToDescriptor(fd.Get(), data.data(), data.size());
-    int err = errno;
-    if (!fd.Close() && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (!ok) why = std::strerror(err);
-    return ok;
+    if (fstat(fd.Get(), &opened) != 0 || (!S_ISCHR(opened.st_mode) && !S_ISFIFO(opened.st_mode)))
+        return Status::Failure("the file changed while it was opened");
+    Status status = ClearNonBlocking(fd.Get()) ? WriteAllToDescriptor(fd.Get(), data)
+                                               : Status::FromErrno(errno);
+    if (!fd.Close() && status.Ok()) status = Status::FromErrno(errno);
+    return status;
 }
 
 }  // namespace platform

@@ -17,23 +17,24 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Status.h"
+#include "platform/UniqueFd.h"
+
 namespace platform {
 
 // Opens a host path for reading without blocking and checks that it is a regular
-// file; the descriptor is returned in blocking mode. -1 with why set otherwise.
-int OpenRegularFileForReading(const std::string& hostPath, std::string& why);
+// file; the descriptor is returned in blocking mode.
+StatusOr<UniqueFd> OpenRegularFileForReading(const std::string& hostPath);
 
-// Reads the whole regular file at hostPath; it may hold at most maxBytes. False
-// with why set ("not a regular file", "larger than ... bytes", the system's
-// reason).
-bool ReadRegularFile(const std::string& hostPath, size_t maxBytes, std::string& data,
-                     std::string& why);
+// The whole regular file at hostPath; it may hold at most maxBytes. The failure
+// says why: "not a regular file", "larger than ... bytes", the system's reason.
+StatusOr<std::string> ReadRegularFile(const std::string& hostPath, size_t maxBytes);
 
-// Makes data the whole content of hostPath, as described above. False with why
-// set on any failure; a regular target is then unchanged.
-bool WriteWholeFile(const std::string& hostPath, std::string_view data, std::string& why);
+// Makes data the whole content of hostPath, as described above. On failure a
+// regular target is unchanged.
+Status WriteWholeFile(const std::string& hostPath, std::string_view data);
 
-// write() until everything is out, retrying on EINTR; false with errno set.
-bool WriteAllToDescriptor(int fd, const char* data, size_t size);
+// write() until everything is out, retrying on EINTR.
+Status WriteAllToDescriptor(int fd, std::string_view data);
 
 }  // namespace platform

@@ -40,10 +40,10 @@ TEST_F(HostFilesTest, ReadingRefusesWhatIsNotARegularFileWithoutBlocking) {
     for (const Case& c : {Case{fifo, "FIFO"}, Case{"/dev/zero", "character device"},
                           Case{zeroLink, "character device"}, Case{FPrefix.Scratch(), "folder"},
                           Case{Path("missing"), "No such file"}}) {
-        std::string data = "old", why;
-        EXPECT_FALSE(platform::ReadRegularFile(c.path, 1 << 20, data, why)) << c.path;
-        EXPECT_NE(why.find(c.reason), std::string::npos) << c.path << ": " << why;
-        EXPECT_TRUE(data.empty());
+        const auto data = platform::ReadRegularFile(c.path, 1 << 20);
+        EXPECT_FALSE(data.Ok()) << c.path;
+        EXPECT_NE(data.Message().find(c.reason), std::string::npos)
+            << c.path << ": " << data.Message();
 
         platform::BinaryFile file;
         EXPECT_FALSE(file.OpenHost(c.path)) << c.path;
@@ -55,20 +55,28 @@ TEST_F(HostFilesTest, ReadingRefusesWhatIsNotARegularFileWithoutBlocking) {
     EXPECT_EQ(file.LastOpenStatus(), platform::BinaryFile::OpenStatus::NotFound);
 }
 
+// A write through WriteWholeFile, its reason kept in why for the messages below.
+bool Write(const std::string& path, std::string_view data, std::string& why) {
+    const platform::Status status = platform::WriteWholeFile(path, data);
+    why = status.Message();
+    return status.Ok();
+}
+
 TEST_F(HostFilesTest, ReadingIsBoundedAndReadsWholeFiles) {
     testsupport::WriteHostFile(Path("ten"), "0123456789");
-    std::string data, why;
-    EXPECT_TRUE(platform::ReadRegularFile(Path("ten"), 10, data, why)) << why;
-    EXPECT_EQ(data, "0123456789");
-    EXPECT_FALSE(platform::ReadRegularFile(Path("ten"), 9, data, why));
-    EXPECT_NE(why.find("larger than 9 bytes"), std::string::npos) << why;
-    EXPECT_TRUE(data.empty());
+    const auto whole = platform::ReadRegularFile(Path("ten"), 10);
+    ASSERT_TRUE(whole.Ok()) << whole.Message();
+    EXPECT_EQ(*whole, "0123456789");
+    const auto tooLarge = platform::ReadRegularFile(Path("ten"), 9);
+    EXPECT_FALSE(tooLarge.Ok());
+    EXPECT_NE(tooLarge.Message().find("larger than 9 bytes"), std::string::npos)
+        << tooLarge.Message();
 }
 
 TEST_F(HostFilesTest, RegularTargetsAreReplacedAtomicallyAndLinksKept) {
     std::string why;
     // New file: created with the umask's permissions, no temporary left behind.
-    ASSERT_TRUE(platform::WriteWholeFile(Path("new.txt"), "one", why)) << why;
+    ASSERT_TRUE(Write(Path("new.txt"), "one", why)) << why;
     EXPECT_EQ(testsupport::ReadHostFile(Path("new.txt")), "one");
 
     // Existing file: replaced (a new inode), its permissions kept.
@@ -76,7 +84,7 @@ TEST_F(HostFilesTest, RegularTargetsAreReplacedAtomicallyAndLinksKept) {
     struct stat before {
     }, after{};
     stat(Path("new.txt").c_str(), &before);
-    ASSERT_TRUE(platform::WriteWholeFile(Path("new.txt"), "two", why)) << why;
+    ASSERT_TRUE(Write(Path("new.txt"), "two", why)) << why;
     stat(Path("new.txt").c_str(), &after);
     EXPECT_NE(before.st_ino, after.st_ino);
     EXPECT_EQ(after.st_mode & 0777, 0640u);
@@ -84,7 +92,7 @@ TEST_F(HostFilesTest, RegularTargetsAreReplacedAtomicallyAndLinksKept) {
 
     // Through a link: the link stays a link, the file it names gets the text.
     ASSERT_EQ(symlink("new.txt", Path("link.txt").c_str()), 0);
-    ASSERT_TRUE(platform::WriteWholeFile(Path("link.txt"), "three", why)) << why;
+    ASSERT_TRUE(Write(Path("link.txt"), "three", why)) << why;
     EXPECT_EQ(Type(Path("link.txt")), static_cast<mode_t>(S_IFLNK));
     EXPECT_EQ(testsupport::ReadHostFile(Path("new.txt")), "three");
 
@@ -96,8 +104,8 @@ TEST_F(HostFilesTest, DevicesAndFifosAreWrittenIntoNeverReplaced) {
     // A device stays a device (as root, a rename would have replaced the node).
     const std::string nullLink = Path("null-link");
     ASSERT_EQ(symlink("/dev/null", nullLink.c_str()), 0);
-    EXPECT_TRUE(platform::WriteWholeFile("/dev/null", "x", why)) << why;
-    EXPECT_TRUE(platform::WriteWholeFile(nullLink, "x", why)) << why;
+    EXPECT_TRUE(Write("/dev/null", "x", why)) << why;
+    EXPECT_TRUE(Write(nullLink, "x", why)) << why;
     EXPECT_EQ(Type("/dev/null"), static_cast<mode_t>(S_IFCHR));
     EXPECT_EQ(Type(nullLink), static_cast<mode_t>(S_IFLNK));
 
@@ -114,7 +122,7 @@ TEST_F(HostFilesTest, DevicesAndFifosAreWrittenIntoNeverReplaced) {
     // The reader may not have opened yet: a FIFO without one is refused, so retry.
     bool written = false;
     for (int i = 0; i < 500 && !written; ++i) {
-        written = platform::WriteWholeFile(fifo, "through the pipe", why);
+        written = Write(fifo, "through the pipe", why);
         if (!written) usleep(2000);
     }
     reader.join();
@@ -123,19 +131,19 @@ TEST_F(HostFilesTest, DevicesAndFifosAreWrittenIntoNeverReplaced) {
     EXPECT_EQ(Type(fifo), static_cast<mode_t>(S_IFIFO));
 
     // Without a reader: refused at once, the FIFO left as it is.
-    EXPECT_FALSE(platform::WriteWholeFile(fifo, "nobody", why));
+    EXPECT_FALSE(Write(fifo, "nobody", why));
     EXPECT_NE(why.find("FIFO"), std::string::npos) << why;
     EXPECT_EQ(Type(fifo), static_cast<mode_t>(S_IFIFO));
 
-    EXPECT_FALSE(platform::WriteWholeFile(FPrefix.Scratch(), "x", why));
+    EXPECT_FALSE(Write(FPrefix.Scratch(), "x", why));
     EXPECT_NE(why.find("folder"), std::string::npos) << why;
 }
 
 TEST_F(HostFilesTest, WriteErrorsAreFailures) {
     std::string why;
-    EXPECT_FALSE(platform::WriteWholeFile("/dev/full", "x", why));
+    EXPECT_FALSE(Write("/dev/full", "x", why));
     EXPECT_NE(why.find("No space"), std::string::npos) << why;
-    EXPECT_FALSE(platform::WriteWholeFile(Path("no/such/folder/file"), "x", why));
+    EXPECT_FALSE(Write(Path("no/such/folder/file"), "x", why));
     EXPECT_FALSE(why.empty());
 }
 

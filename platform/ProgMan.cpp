@@ -142,7 +142,7 @@ bool ProgManCreateGroup(std::string_view name) {
     const auto levels = LevelsOf(name, programs);
     if (!levels) return false;
     if (!ForceDirectories(programs + levels->group)) return false;
-    return WriteGroupMenu(levels->hosts, levels->names);
+    return WriteGroupMenu(levels->hosts, levels->names).Ok();
 }
 
 std::optional<std::vector<std::string>> ProgManGroupFiles(std::string_view name) {

@@ -80,7 +80,8 @@ TEST_F(ProgManTest, CreateGroupMakesFolderAndSubmenuGatheringItsEntries) {
 
     // A shortcut in the group's folder lands in that submenu.
     ASSERT_TRUE(WriteShortcutEntry(FPrograms + "\\Zemble (2003), Deluxe\\Tarvix.lnk",
-                                   "C:\\Tarvix\\tarvix.exe", "Find words", "C:\\Tarvix\\"));
+                                   "C:\\Tarvix\\tarvix.exe", "Find words", "C:\\Tarvix\\")
+                    .Ok());
     const std::string entry = testsupport::ReadHostFile(ShortcutEntryFile(group + "/Tarvix.lnk"));
     EXPECT_NE(entry.find("Categories=" + GroupCategory(group) + ";"), std::string::npos);
 

@@ -1,8 +1,11 @@
-// The registry accessor: keys and values of the store (RegistryStore.h) as the
-// programs see them.
+// The registry accessor and the store-wide calls of Registry.h (transactions,
+// snapshots, the check, faults, deferred checkpoints, the close): keys and values
+// of the store (RegistryStore.h) as the programs see them.
 #include "platform/Registry.h"
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 #include "platform/RegistryStore.h"
 #include "platform/Text.h"
@@ -313,6 +316,81 @@ void TRegistry::WriteInteger(std::string_view name, int32_t value) {
 
 void TRegistry::WriteBinary(std::string_view name, std::string_view bytes) {
     Put(name, RegDataType::Binary, 0, bytes);
+}
+
+// The store-wide calls: transactions, snapshots, the check, faults, the close.
+
+namespace {
+
+// Runs op on the store; what it throws becomes the failure the caller sees.
+template <class Op>
+Status OnStore(Op&& op, const char* unknownFailure) {
+    std::lock_guard lock(StoreMutex());
+    try {
+        op(RequireStore());
+        return {};
+    } catch (const std::exception& e) {
+        return Status::Failure(e.what());
+    } catch (...) {
+        return Status::Failure(unknownFailure);
+    }
+}
+
+}  // namespace
+
+Status RegistryTransaction(const std::function<void()>& fn) {
+    return OnStore([&](Store& store) { store.Write(fn); }, "registry: the write failed");
+}
+
+Status RegistrySnapshot(const std::function<void()>& fn) {
+    return OnStore([&](Store& store) { store.Read(fn); }, "registry: the read failed");
+}
+
+Status CheckRegistry() {
+    std::lock_guard lock(StoreMutex());
+    try {
+        Store& store = RequireStore();
+        std::string problems = store.QuickCheck();
+        if (!problems.empty()) {
+            ReportOnce(store.Path(), "damaged: " + problems);
+            return Status::Failure("registry: the store is damaged: " + problems);
+        }
+        return {};
+    } catch (const ERegistryException& e) {
+        return Status::Failure(e.what());
+    }
+}
+
+void SetRegistryWaitHandler(std::function<void()> handler) {
+    std::lock_guard lock(StoreMutex());
+    WaitHandler() = std::move(handler);
+}
+
+ScopedRegistryFaults::ScopedRegistryFaults(RegistryFaults& faults) : FInstalled(true) {
+    std::lock_guard lock(StoreMutex());
+    FPrevious = std::exchange(gRegistryFaults, &faults);
+}
+
+void ScopedRegistryFaults::Remove() {
+    if (!FInstalled) return;
+    std::lock_guard lock(StoreMutex());
+    gRegistryFaults = FPrevious;
+    FInstalled = false;
+}
+
+ScopedDeferredCheckpoint::ScopedDeferredCheckpoint() {
+    std::lock_guard lock(StoreMutex());
+    DeferCheckpoints();
+}
+
+ScopedDeferredCheckpoint::~ScopedDeferredCheckpoint() {
+    std::lock_guard lock(StoreMutex());
+    ResumeCheckpoints();
+}
+
+void CloseRegistry() {
+    std::lock_guard lock(StoreMutex());
+    CloseCurrentStore();
 }
 
 }  // namespace platform

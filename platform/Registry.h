@@ -34,33 +34,18 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace platform {
+#include "platform/RegistryTypes.h"
+#include "platform/Status.h"
 
-enum class RootKey { LocalMachine, CurrentUser, ClassesRoot };
+namespace platform {
 
 // "HKEY_LOCAL_MACHINE" / "HKLM" and so on, case-insensitive; nullopt otherwise.
 std::optional<RootKey> ParseRootKey(std::string_view name);
 const char* RootKeyName(RootKey root);
-
-enum class RegDataType { None = 0, String = 1, Binary = 3, Integer = 4 };
-
-struct RegValue {
-    std::string name;  // Windows-1252, case as first written
-    RegDataType type = RegDataType::None;
-    std::string data;  // string values: Windows-1252 text; integers: decimal; binary: raw bytes
-    int32_t integer = 0;
-};
-
-// Raised by the typed reads and by writes, as the form library's accessor does.
-class ERegistryException : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
 
 enum class RegAccess { Read, ReadWrite };
 
@@ -142,32 +127,24 @@ class TRegistry {
 };
 
 // Runs fn inside one write transaction of the store (for tools that must write a
-// whole file or nothing); accessors used inside fn join it. Returns false, with
-// nothing of fn written, when the store cannot be used, fn throws, or the commit
-// fails; *error (when given) then receives the reason. Nested calls become
-// savepoints of the outer transaction.
-bool RegistryTransaction(const std::function<void()>& fn, std::string* error = nullptr);
+// whole file or nothing); accessors used inside fn join it. Fails, with nothing
+// of fn written, when the store cannot be used, fn throws, or the commit fails;
+// the message is the reason. Nested calls become savepoints of the outer
+// transaction.
+Status RegistryTransaction(const std::function<void()>& fn);
 
 // Runs fn inside one read transaction: everything fn reads is one consistent
-// picture while other programs write. False, with *error set, when the store
+// picture while other programs write. Fails with the reason when the store
 // cannot be used or fn throws.
-bool RegistrySnapshot(const std::function<void()>& fn, std::string* error = nullptr);
+Status RegistrySnapshot(const std::function<void()>& fn);
 
-// SQLite's quick check of the whole store: empty when it is sound, else the
-// message a tool shows (also reported once on standard error).
-std::string CheckRegistry();
+// SQLite's quick check of the whole store: success when it is sound, else a
+// failure with the message a tool shows (also reported once on standard error).
+Status CheckRegistry();
 
-// Fault injection for tests. locked: another program holds the store locked
-// longer than the busy timeout, so every write fails at once with SQLite's
-// "database is locked" (reads go on, as WAL readers do). corrupt: the store reads
-// as "database disk image is malformed": readers take their defaults, writers
-// fail, CheckRegistry reports it; the file itself is not touched. A test installs
-// the faults for a scope with a ScopedRegistryFaults (FileFaults.h shows how).
-struct RegistryFaults {
-    bool locked = false;
-    bool corrupt = false;
-};
-// Installs faults for its lifetime, then puts back what was installed before.
+// Fault injection for tests: RegistryFaults (RegistryTypes.h) says what fails.
+// A ScopedRegistryFaults installs them for its lifetime, then puts back what was
+// installed before (FileFaults.h shows how a test uses it).
 class ScopedRegistryFaults {
   public:
     explicit ScopedRegistryFaults(RegistryFaults& faults);

@@ -1,7 +1,7 @@
 // The registry store's life cycle: opening registry.db (creating and seeding a new
-// one), the one connection kept per process, and the store-wide calls of
-// Registry.h (transactions, snapshots, the check, the close). The schema and the
-// durability rules are described in RegistryStore.h.
+// one), the one connection kept per process, the deferral of checkpoints. The
+// schema and the durability rules are described in RegistryStore.h; Registry.cpp
+// builds the accessor and the store-wide calls of Registry.h on top.
 #include "platform/RegistryStore.h"
 
 #include <pthread.h>
@@ -313,79 +313,9 @@ void CloseCurrentStore() {
     DropCachedStore();
 }
 
-}  // namespace platform::store
+void DeferCheckpoints() { ++gDeferrals; }
 
-namespace platform {
-
-using namespace store;
-
-bool RegistryTransaction(const std::function<void()>& fn, std::string* error) {
-    std::lock_guard lock(StoreMutex());
-    try {
-        RequireStore().Write(fn);
-        return true;
-    } catch (const std::exception& e) {
-        if (error) *error = e.what();
-        return false;
-    } catch (...) {
-        if (error) *error = "registry: the write failed";
-        return false;
-    }
-}
-
-bool RegistrySnapshot(const std::function<void()>& fn, std::string* error) {
-    std::lock_guard lock(StoreMutex());
-    try {
-        RequireStore().Read(fn);
-        return true;
-    } catch (const std::exception& e) {
-        if (error) *error = e.what();
-        return false;
-    } catch (...) {
-        if (error) *error = "registry: the read failed";
-        return false;
-    }
-}
-
-std::string CheckRegistry() {
-    std::lock_guard lock(StoreMutex());
-    try {
-        Store& store = RequireStore();
-        std::string problems = store.QuickCheck();
-        if (!problems.empty()) {
-            ReportOnce(store.Path(), "damaged: " + problems);
-            return "registry: the store is damaged: " + problems;
-        }
-        return {};
-    } catch (const ERegistryException& e) {
-        return e.what();
-    }
-}
-
-void SetRegistryWaitHandler(std::function<void()> handler) {
-    std::lock_guard lock(StoreMutex());
-    WaitHandler() = std::move(handler);
-}
-
-ScopedRegistryFaults::ScopedRegistryFaults(RegistryFaults& faults) : FInstalled(true) {
-    std::lock_guard lock(StoreMutex());
-    FPrevious = std::exchange(gRegistryFaults, &faults);
-}
-
-void ScopedRegistryFaults::Remove() {
-    if (!FInstalled) return;
-    std::lock_guard lock(StoreMutex());
-    gRegistryFaults = FPrevious;
-    FInstalled = false;
-}
-
-ScopedDeferredCheckpoint::ScopedDeferredCheckpoint() {
-    std::lock_guard lock(StoreMutex());
-    ++gDeferrals;
-}
-
-ScopedDeferredCheckpoint::~ScopedDeferredCheckpoint() {
-    std::lock_guard lock(StoreMutex());
+void ResumeCheckpoints() {
     if (--gDeferrals > 0) return;
     // The writes of the run are on the disk in the WAL already: copy them into
     // registry.db now. A store inherited through fork is the parent's.
@@ -399,9 +329,4 @@ ScopedDeferredCheckpoint::~ScopedDeferredCheckpoint() {
     }
 }
 
-void CloseRegistry() {
-    std::lock_guard lock(StoreMutex());
-    CloseCurrentStore();
-}
-
-}  // namespace platform
+}  // namespace platform::store

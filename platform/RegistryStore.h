@@ -1,6 +1,7 @@
-// The registry's store on SQLite, shared by the accessor (Registry.cpp) and the
-// store's own life cycle (RegistryStore.cpp). Not for other callers: they use
-// Registry.h.
+// The registry's store on SQLite, under the accessor: Registry.cpp builds
+// Registry.h on top of it, and RegistryStore.cpp holds the store's own life
+// cycle. The store knows only the shared types of RegistryTypes.h, never the
+// accessor. Not for other callers: they use Registry.h.
 //
 // Schema (user_version 1, application_id kApplicationId):
 //
@@ -42,6 +43,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -49,7 +51,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/Registry.h"
+#include "platform/RegistryTypes.h"
 #include "platform/Text.h"
 
 namespace platform::store {
@@ -92,6 +94,10 @@ extern RegistryFaults* gRegistryFaults;
 
 // True while a ScopedDeferredCheckpoint of this process is alive.
 bool CheckpointsDeferred();
+// A ScopedDeferredCheckpoint begins and ends; the end of the last one copies
+// the run's writes into registry.db. Both under StoreMutex.
+void DeferCheckpoints();
+void ResumeCheckpoints();
 
 inline constexpr const char* kLockedText = "database is locked";
 inline constexpr const char* kMalformedText = "database disk image is malformed";

@@ -216,24 +216,24 @@ TEST_F(RegistryTest, DeleteValueAndValueOrder) {
 
 TEST_F(RegistryTest, TransactionWritesAllOrNothing) {
     EXPECT_FALSE(platform::RegistryTransaction([] {
-        TRegistry reg(RootKey::LocalMachine);
-        ASSERT_TRUE(reg.OpenKey("SOFTWARE\\Tx\\Deep", true));
-        reg.WriteString("a", "1");
-        throw std::runtime_error("bad line");
-    }));
+                     TRegistry reg(RootKey::LocalMachine);
+                     ASSERT_TRUE(reg.OpenKey("SOFTWARE\\Tx\\Deep", true));
+                     reg.WriteString("a", "1");
+                     throw std::runtime_error("bad line");
+                 }).Ok());
     EXPECT_FALSE(TRegistry(RootKey::LocalMachine).KeyExists("SOFTWARE\\Tx"));
 
     EXPECT_TRUE(platform::RegistryTransaction([] {
-        TRegistry reg(RootKey::LocalMachine);
-        ASSERT_TRUE(reg.OpenKey("SOFTWARE\\Tx", true));
-        reg.WriteString("a", "1");
-        // A failing inner part is undone alone.
-        EXPECT_FALSE(platform::RegistryTransaction([&] {
-            reg.WriteString("b", "2");
-            throw ERegistryException("inner");
-        }));
-        reg.WriteString("c", "3");
-    }));
+                    TRegistry reg(RootKey::LocalMachine);
+                    ASSERT_TRUE(reg.OpenKey("SOFTWARE\\Tx", true));
+                    reg.WriteString("a", "1");
+                    // A failing inner part is undone alone.
+                    EXPECT_FALSE(platform::RegistryTransaction([&] {
+                                     reg.WriteString("b", "2");
+                                     throw ERegistryException("inner");
+                                 }).Ok());
+                    reg.WriteString("c", "3");
+                }).Ok());
     TRegistry reg(RootKey::LocalMachine, RegAccess::Read);
     ASSERT_TRUE(reg.OpenKey("SOFTWARE\\Tx", false));
     EXPECT_EQ(reg.GetValueNames(), (std::vector<std::string>{"a", "c"}));
@@ -310,7 +310,7 @@ TEST_F(BrokenStoreTest, ReadersFailWritersLoseTheirWrites) {
     EXPECT_THROW(reg.ReadString("x"), ERegistryException);
     EXPECT_THROW(reg.WriteString("x", "y"), ERegistryException);
     EXPECT_TRUE(reg.GetKeyNames().empty());
-    EXPECT_FALSE(platform::RegistryTransaction([] {}));
+    EXPECT_FALSE(platform::RegistryTransaction([] {}).Ok());
     // The garbage stays as it was: nothing overwrote the user's file.
     EXPECT_EQ(testsupport::ReadHostFile(FPrefix.Path() + "/registry.db").size(), 8192u + 14u);
 }
@@ -420,10 +420,12 @@ TEST_F(RegistryTest, StoreFileAloneHoldsEveryCommittedValue) {
     // Seventeen commits of thirty values each.
     for (int k = 0; k < 17; ++k) {
         ASSERT_TRUE(platform::RegistryTransaction([&] {
-            TRegistry reg(RootKey::CurrentUser);
-            if (!reg.OpenKey("Backup\\K" + std::to_string(k), true)) throw ERegistryException("");
-            for (int i = k; i < kValues; i += 17) reg.WriteInteger("v" + std::to_string(i), i);
-        }));
+                        TRegistry reg(RootKey::CurrentUser);
+                        if (!reg.OpenKey("Backup\\K" + std::to_string(k), true))
+                            throw ERegistryException("");
+                        for (int i = k; i < kValues; i += 17)
+                            reg.WriteInteger("v" + std::to_string(i), i);
+                    }).Ok());
     }
     const std::string db = FPrefix.Path() + "/registry.db";
     // While the connection is still open: registry.db alone is already whole.
@@ -473,10 +475,11 @@ TEST_F(RegistryTest, StoreFileAloneHoldsEveryCommittedValue) {
 TEST_F(RegistryTest, DeferredCheckpointsKeepEveryCommitAndFoldItInAtTheEnd) {
     const auto write = [](const std::string& name, int value) {
         return platform::RegistryTransaction([&] {
-            TRegistry reg(RootKey::CurrentUser);
-            if (!reg.OpenKey("Run", true)) throw ERegistryException("");
-            reg.WriteInteger(name, value);
-        });
+                   TRegistry reg(RootKey::CurrentUser);
+                   if (!reg.OpenKey("Run", true)) throw ERegistryException("");
+                   reg.WriteInteger(name, value);
+               })
+            .Ok();
     };
     const auto read = [](const std::string& name) {
         TRegistry reg(RootKey::CurrentUser, RegAccess::Read);
@@ -557,13 +560,13 @@ TEST_F(RegistryTest, NamesWithControlCharactersAreRefusedEverywhere) {
 TEST_F(RegistryTest, DamagedStoreIsReportedNotReadAsASmallerOne) {
     {
         ASSERT_TRUE(platform::RegistryTransaction([] {
-            TRegistry reg(RootKey::CurrentUser);
-            if (!reg.OpenKey("Big", true)) throw ERegistryException("");
-            for (int i = 0; i < 510; ++i)
-                reg.WriteString("value" + std::to_string(i), std::string(40, 'x'));
-        }));
+                        TRegistry reg(RootKey::CurrentUser);
+                        if (!reg.OpenKey("Big", true)) throw ERegistryException("");
+                        for (int i = 0; i < 510; ++i)
+                            reg.WriteString("value" + std::to_string(i), std::string(40, 'x'));
+                    }).Ok());
     }
-    EXPECT_EQ(platform::CheckRegistry(), "");
+    EXPECT_TRUE(platform::CheckRegistry().Ok());
     platform::CloseRegistry();
     // Overwrite a stretch of pages in the middle of the file, past the header.
     const std::string db = FPrefix.Path() + "/registry.db";
@@ -572,7 +575,7 @@ TEST_F(RegistryTest, DamagedStoreIsReportedNotReadAsASmallerOne) {
     for (size_t i = 3 * 4096; i < bytes.size() - 4096; ++i) bytes[i] = static_cast<char>(i * 7);
     testsupport::WriteHostFile(db, bytes);
 
-    EXPECT_NE(platform::CheckRegistry(), "");
+    EXPECT_FALSE(platform::CheckRegistry().Ok());
     TRegistry reg(RootKey::CurrentUser, RegAccess::Read);
     bool reported = false;
     try {
@@ -584,15 +587,13 @@ TEST_F(RegistryTest, DamagedStoreIsReportedNotReadAsASmallerOne) {
         reported = true;
     }
     EXPECT_TRUE(reported);
-    std::string why;
-    EXPECT_FALSE(platform::RegistrySnapshot(
-        [] {
-            TRegistry r(RootKey::CurrentUser, RegAccess::Read);
-            if (!r.OpenKey("Big", false)) throw ERegistryException("gone");
-            if (r.ListValues().size() != 510u) throw ERegistryException("short");
-        },
-        &why));
-    EXPECT_FALSE(why.empty());
+    const platform::Status snapshot = platform::RegistrySnapshot([] {
+        TRegistry r(RootKey::CurrentUser, RegAccess::Read);
+        if (!r.OpenKey("Big", false)) throw ERegistryException("gone");
+        if (r.ListValues().size() != 510u) throw ERegistryException("short");
+    });
+    EXPECT_FALSE(snapshot.Ok());
+    EXPECT_FALSE(snapshot.Message().empty());
 }
 
 TEST(RegistryRoots, ParseAndName) {

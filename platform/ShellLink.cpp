@@ -122,14 +122,8 @@ std::optional<std::string> UnicodeZ(const Cursor& c, size_t at, size_t end) {
     return std::nullopt;
 }
 
-bool Fail(std::string* error, const char* why) {
-    if (error) *error = why;
-    return false;
-}
-
-bool ParseLinkInfo(const Cursor& c, size_t at, size_t size, ShellLinkData& out,
-                   std::string* error) {
-    if (size < kLinkInfoHeaderSize) return Fail(error, "link info too small");
+Status ParseLinkInfo(const Cursor& c, size_t at, size_t size, ShellLinkData& out) {
+    if (size < kLinkInfoHeaderSize) return Status::Failure("link info too small");
     const size_t end = at + size;
     const uint32_t headerSize = c.U32(at + 4);
     const uint32_t flags = c.U32(at + 8);
@@ -137,45 +131,45 @@ bool ParseLinkInfo(const Cursor& c, size_t at, size_t size, ShellLinkData& out,
     const uint32_t networkOffset = c.U32(at + 20);
     const uint32_t suffixOffset = c.U32(at + 24);
     if (headerSize < kLinkInfoHeaderSize || headerSize > size)
-        return Fail(error, "bad link info header size");
+        return Status::Failure("bad link info header size");
     const bool unicode = headerSize >= 0x24 && size >= 0x24;
     auto inside = [&](uint32_t offset) { return offset >= headerSize && offset < size; };
 
     std::optional<std::string> base;
     if (flags & kVolumeIdAndLocalBasePath) {
         if (unicode && c.U32(at + 28) != 0) {
-            if (!inside(c.U32(at + 28))) return Fail(error, "bad unicode base path offset");
+            if (!inside(c.U32(at + 28))) return Status::Failure("bad unicode base path offset");
             base = UnicodeZ(c, at + c.U32(at + 28), end);
         } else {
-            if (!inside(localBaseOffset)) return Fail(error, "bad base path offset");
+            if (!inside(localBaseOffset)) return Status::Failure("bad base path offset");
             base = AnsiZ(c, at + localBaseOffset, end);
         }
     } else if (flags & kCommonNetworkRelativeLinkAndPathSuffix) {
         if (!inside(networkOffset) || !c.Has(at + networkOffset, 20))
-            return Fail(error, "bad network link offset");
+            return Status::Failure("bad network link offset");
         const size_t net = at + networkOffset;
         const uint32_t netSize = c.U32(net);
         const uint32_t netNameOffset = c.U32(net + 8);
         if (netSize < 20 || netSize > end - net || netNameOffset >= netSize)
-            return Fail(error, "bad network link");
+            return Status::Failure("bad network link");
         base = AnsiZ(c, net + netNameOffset, net + netSize);
         if (base && !base->empty() && base->back() != '\\') *base += '\\';
     } else {
-        return Fail(error, "link info without a path");
+        return Status::Failure("link info without a path");
     }
-    if (!base) return Fail(error, "unterminated base path");
+    if (!base) return Status::Failure("unterminated base path");
 
     std::optional<std::string> suffix = std::string();
     if (unicode && headerSize >= 0x24 && c.U32(at + 32) != 0) {
-        if (!inside(c.U32(at + 32))) return Fail(error, "bad unicode suffix offset");
+        if (!inside(c.U32(at + 32))) return Status::Failure("bad unicode suffix offset");
         suffix = UnicodeZ(c, at + c.U32(at + 32), end);
     } else if (suffixOffset != 0) {
-        if (!inside(suffixOffset)) return Fail(error, "bad suffix offset");
+        if (!inside(suffixOffset)) return Status::Failure("bad suffix offset");
         suffix = AnsiZ(c, at + suffixOffset, end);
     }
-    if (!suffix) return Fail(error, "unterminated path suffix");
+    if (!suffix) return Status::Failure("unterminated path suffix");
     out.path = *base + *suffix;
-    return true;
+    return {};
 }
 
 uint64_t FileTimeOf(const struct timespec& ts) {
@@ -187,8 +181,8 @@ uint64_t FileTimeOf(const struct timespec& ts) {
 
 }  // namespace
 
-std::optional<std::string> EncodeShellLink(const ShellLinkData& data) {
-    if (data.path.empty()) return std::nullopt;
+StatusOr<std::string> EncodeShellLink(const ShellLinkData& data) {
+    if (data.path.empty()) return Status::Failure("a link needs a target");
     uint32_t flags = kHasLinkInfo;
     if (!data.description.empty()) flags |= kHasName;
     if (!data.relativePath.empty()) flags |= kHasRelativePath;
@@ -197,8 +191,9 @@ std::optional<std::string> EncodeShellLink(const ShellLinkData& data) {
     if (!data.iconLocation.empty()) flags |= kHasIconLocation;
     for (const std::string* s : {&data.description, &data.relativePath, &data.workingDir,
                                  &data.arguments, &data.iconLocation})
-        if (s->size() > 0xFFFF || s->find('\0') != std::string::npos) return std::nullopt;
-    if (data.path.find('\0') != std::string::npos) return std::nullopt;
+        if (s->size() > 0xFFFF || s->find('\0') != std::string::npos)
+            return Status::Failure("a string longer than 65535 characters or holding NUL");
+    if (data.path.find('\0') != std::string::npos) return Status::Failure("a target holding NUL");
 
     std::string out;
     PutU32(out, kHeaderSize);
@@ -247,16 +242,14 @@ std::optional<std::string> EncodeShellLink(const ShellLinkData& data) {
     return out;
 }
 
-std::optional<ShellLinkData> DecodeShellLink(std::string_view bytes, std::string* error) {
+StatusOr<ShellLinkData> DecodeShellLink(std::string_view bytes) {
     const Cursor c(bytes);
     if (!c.Has(0, kHeaderSize) || c.U32(0) != kHeaderSize) {
-        Fail(error, "not a shell link: bad header size");
-        return std::nullopt;
+        return Status::Failure("not a shell link: bad header size");
     }
     for (size_t i = 0; i < kLinkClsid.size(); ++i) {
         if (c.Byte(4 + i) != kLinkClsid[i]) {
-            Fail(error, "not a shell link: wrong class identifier");
-            return std::nullopt;
+            return Status::Failure("not a shell link: wrong class identifier");
         }
     }
     ShellLinkData d;
@@ -273,18 +266,16 @@ std::optional<ShellLinkData> DecodeShellLink(std::string_view bytes, std::string
     size_t pos = kHeaderSize;
     if (flags & kHasLinkTargetIdList) {
         if (!c.Has(pos, 2) || !c.Has(pos + 2, c.U16(pos))) {
-            Fail(error, "truncated target ID list");
-            return std::nullopt;
+            return Status::Failure("truncated target ID list");
         }
         pos += 2 + c.U16(pos);
     }
     if (flags & kHasLinkInfo) {
         if (!c.Has(pos, 4) || !c.Has(pos, c.U32(pos))) {
-            Fail(error, "truncated link info");
-            return std::nullopt;
+            return Status::Failure("truncated link info");
         }
         const uint32_t size = c.U32(pos);
-        if (!ParseLinkInfo(c, pos, size, d, error)) return std::nullopt;
+        if (Status info = ParseLinkInfo(c, pos, size, d); !info.Ok()) return info;
         pos += size;
     }
     const bool unicode = (flags & kIsUnicode) != 0;
@@ -296,39 +287,34 @@ std::optional<ShellLinkData> DecodeShellLink(std::string_view bytes, std::string
     for (const auto& [flag, target] : strings) {
         if (!(flags & flag)) continue;
         if (!c.Has(pos, 2)) {
-            Fail(error, "truncated string data");
-            return std::nullopt;
+            return Status::Failure("truncated string data");
         }
         const size_t count = c.U16(pos);
         const size_t length = unicode ? 2 * count : count;
         if (!c.Has(pos + 2, length)) {
-            Fail(error, "truncated string data");
-            return std::nullopt;
+            return Status::Failure("truncated string data");
         }
         const std::string_view raw = c.Slice(pos + 2, length);
         *target = unicode ? Utf8ToAnsi(Utf16ToUtf8(raw)) : std::string(raw);
         pos += 2 + length;
     }
     if (d.path.empty() && d.relativePath.empty()) {
-        Fail(error, "link without a target");
-        return std::nullopt;
+        return Status::Failure("link without a target");
     }
     return d;
 }
 
-std::optional<ShellLinkData> ReadShellLink(std::string_view linkFile, std::string* error) {
+StatusOr<ShellLinkData> ReadShellLink(std::string_view linkFile) {
     const auto host = WindowsToHost(linkFile);
     if (!host) {
-        Fail(error, "no host path");
-        return std::nullopt;
+        return Status::Failure("no host path");
     }
     // Links are small; anything beyond a megabyte is not one of ours.
     const auto bytes = ReadHostFileLimited(*host, 1 << 20);
     if (!bytes) {
-        Fail(error, "cannot read the file");
-        return std::nullopt;
+        return Status::Failure("cannot read the file");
     }
-    return DecodeShellLink(*bytes, error);
+    return DecodeShellLink(*bytes);
 }
 
 HResult TShellLink::SetPath(std::string_view path) {
@@ -378,7 +364,7 @@ HResult TShellLink::Save(std::string_view linkFile, bool remember) {
     const auto host = WindowsToHost(linkFile);
     if (!host) return kEPathNotFound;
     const auto bytes = EncodeShellLink(FData);
-    if (!bytes) return kEInvalidArg;
+    if (!bytes.Ok()) return kEInvalidArg;
     // Saving never creates the folder: a missing folder is the caller's error.
     const size_t slash = host->find_last_of('/');
     struct stat st;
@@ -386,14 +372,14 @@ HResult TShellLink::Save(std::string_view linkFile, bool remember) {
         !S_ISDIR(st.st_mode))
         return kEPathNotFound;
     if (stat(host->c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return kEAccessDenied;
-    if (!WriteHostFileAtomic(*host, *bytes)) return kEAccessDenied;
+    if (!WriteHostFileAtomic(*host, *bytes).Ok()) return kEAccessDenied;
     if (remember) FCurrentFile = std::string(linkFile);
     return kSOk;
 }
 
 HResult TShellLink::Load(std::string_view linkFile) {
     auto data = ReadShellLink(linkFile);
-    if (!data) return kEFail;
+    if (!data.Ok()) return kEFail;
     FData = std::move(*data);
     FCurrentFile = std::string(linkFile);
     return kSOk;

@@ -26,9 +26,10 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/Status.h"
 
 namespace platform {
 
@@ -71,16 +72,16 @@ struct ShellLinkData {
     uint16_t hotKey = 0;
 };
 
-// The bytes of a link holding data. Fails (nullopt) when a string does not fit
-// its 16-bit count or the path is empty.
-std::optional<std::string> EncodeShellLink(const ShellLinkData& data);
+// The bytes of a link holding data. Fails when a string does not fit its 16-bit
+// count or holds NUL, or the path is empty.
+StatusOr<std::string> EncodeShellLink(const ShellLinkData& data);
 
-// Parses a link; nullopt with a reason in *error when the bytes are not a link or
-// are damaged.
-std::optional<ShellLinkData> DecodeShellLink(std::string_view bytes, std::string* error = nullptr);
+// Parses a link; fails with the reason when the bytes are not a link or are
+// damaged.
+StatusOr<ShellLinkData> DecodeShellLink(std::string_view bytes);
 
-// Reads a link file (Windows path); nullopt when it cannot be read or parsed.
-std::optional<ShellLinkData> ReadShellLink(std::string_view linkFile, std::string* error = nullptr);
+// Reads a link file (Windows path); fails when it cannot be read or parsed.
+StatusOr<ShellLinkData> ReadShellLink(std::string_view linkFile);
 
 // The link object.
 class TShellLink {

@@ -69,9 +69,8 @@ TEST_F(ShellLinkTest, SavedLinkReadsBackWithAnsiStrings) {
     EXPECT_EQ(bytes[20] & 0x80, 0) << "no IsUnicode flag";
     EXPECT_NE(bytes.find(kDescription), std::string::npos);
 
-    std::string error;
-    const auto read = ReadShellLink(kLink, &error);
-    ASSERT_TRUE(read) << error;
+    const auto read = ReadShellLink(kLink);
+    ASSERT_TRUE(read.Ok()) << read.Message();
     EXPECT_EQ(read->path, kTarget);
     EXPECT_EQ(read->description, kDescription);
     EXPECT_EQ(read->workingDir, kDir);
@@ -103,7 +102,7 @@ TEST_F(ShellLinkTest, TargetThatDoesNotExistYetStillMakesALink) {
         Succeeded(link.Save("C:\\users\\u\\Start Menu\\Programs\\Krydsord\\Help.lnk", false)));
     EXPECT_TRUE(link.CurrentFile().empty()) << "saved without remembering";
     const auto read = ReadShellLink("C:\\users\\u\\Start Menu\\Programs\\Krydsord\\Help.lnk");
-    ASSERT_TRUE(read);
+    ASSERT_TRUE(read.Ok());
     EXPECT_EQ(read->path, "C:\\later\\Tarvix.chm");
     EXPECT_EQ(read->fileSize, 0u);
     EXPECT_TRUE(read->description.empty());
@@ -130,10 +129,11 @@ TEST(ShellLinkDecode, DamagedBytesAreRefusedNeverCrash) {
     d.description = "desc";
     d.workingDir = "C:\\a\\";
     const std::string good = *EncodeShellLink(d);
-    ASSERT_TRUE(DecodeShellLink(good));
+    ASSERT_TRUE(DecodeShellLink(good).Ok());
     // Every cut before the terminal block loses a part the flags announce.
     for (size_t len = 0; len + 4 < good.size(); ++len)
-        EXPECT_FALSE(DecodeShellLink(std::string_view(good).substr(0, len))) << "length " << len;
+        EXPECT_FALSE(DecodeShellLink(std::string_view(good).substr(0, len)).Ok())
+            << "length " << len;
 
     auto corrupt = [&](size_t at, uint32_t value) {
         std::string bad = good;
@@ -141,17 +141,16 @@ TEST(ShellLinkDecode, DamagedBytesAreRefusedNeverCrash) {
         return bad;
     };
     const size_t info = 76;
-    std::string error;
-    EXPECT_FALSE(DecodeShellLink(corrupt(4, 0x12345678), &error));      // another class
-    EXPECT_FALSE(DecodeShellLink(corrupt(info, 0xFFFFFFF0u), &error));  // link info past the end
-    EXPECT_FALSE(DecodeShellLink(corrupt(info + 16, 0xFFFF), &error));  // base path offset
-    EXPECT_FALSE(DecodeShellLink(corrupt(info + 4, 0x1000), &error));   // header size
+    EXPECT_FALSE(DecodeShellLink(corrupt(4, 0x12345678)).Ok());      // another class
+    EXPECT_FALSE(DecodeShellLink(corrupt(info, 0xFFFFFFF0u)).Ok());  // link info past the end
+    EXPECT_FALSE(DecodeShellLink(corrupt(info + 16, 0xFFFF)).Ok());  // base path offset
+    EXPECT_FALSE(DecodeShellLink(corrupt(info + 4, 0x1000)).Ok());   // header size
     // A base path without its terminator runs into the next field: refused.
     std::string unterminated = good;
     const size_t zero = good.find(std::string("b.exe\0", 6));
     unterminated[zero + 5] = 'X';
     unterminated[zero + 6] = 'Y';
-    EXPECT_FALSE(DecodeShellLink(unterminated, &error));
+    EXPECT_FALSE(DecodeShellLink(unterminated).Ok());
 }
 
 // Links written by other programs: Unicode strings and the Unicode base path.
@@ -184,9 +183,8 @@ TEST(ShellLinkDecode, ReadsUnicodeLinksOfOtherWriters) {
     link += info;
     link += std::string("\x03\x00", 2) + u16(u"\u00c6bc");
     link += u32(0);
-    std::string error;
-    const auto d = DecodeShellLink(link, &error);
-    ASSERT_TRUE(d) << error;
+    const auto d = DecodeShellLink(link);
+    ASSERT_TRUE(d.Ok()) << d.Message();
     EXPECT_EQ(d->path,
               "C:\\\xc6"
               "ble\\r\xe9sum\xe9.txt");

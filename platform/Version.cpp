@@ -27,18 +27,23 @@ bool GetVersionEx(OsVersion& version) {
     return true;
 }
 
-bool SetVersionRecord(const OsVersion& version) {
+Status SetVersionRecord(const OsVersion& version) {
     const std::string path = PrefixDir() + "/version";
     // Written beside and renamed, so a reader never sees half a record.
     const std::string temp = path + ".new";
     std::ofstream out(temp, std::ios::trunc);
     out << version.platformId << ' ' << version.major << ' ' << version.minor << '\n';
     out.close();
-    if (!out || std::rename(temp.c_str(), path.c_str()) != 0) {
+    if (!out) {
         std::remove(temp.c_str());
-        return false;
+        return Status::Failure("cannot write " + temp);
     }
-    return true;
+    if (std::rename(temp.c_str(), path.c_str()) != 0) {
+        const int err = errno;
+        std::remove(temp.c_str());
+        return Status::FromErrno(err);
+    }
+    return {};
 }
 
 }  // namespace platform

@@ -3,6 +3,8 @@
 // machine is the NT platform 5.1. Tests set Windows 95 (1 4 0) or 98 (1 4 10).
 #pragma once
 
+#include "platform/Status.h"
+
 namespace platform {
 
 constexpr int kPlatformWin32s = 0;
@@ -17,7 +19,7 @@ struct OsVersion {
 
 // False when the record exists but cannot be read or parsed.
 bool GetVersionEx(OsVersion& version);
-// Writes the record into the current prefix; false on failure.
-bool SetVersionRecord(const OsVersion& version);
+// Writes the record into the current prefix.
+Status SetVersionRecord(const OsVersion& version);
 
 }  // namespace platform

@@ -18,7 +18,7 @@ TEST(VersionTest, DefaultsToNt51AndKeepsTheRecord) {
     EXPECT_EQ(v.minor, 1);
 
     for (const OsVersion set : {OsVersion{1, 4, 0}, OsVersion{1, 4, 10}, OsVersion{2, 6, 1}}) {
-        ASSERT_TRUE(SetVersionRecord(set));
+        ASSERT_TRUE(SetVersionRecord(set).Ok());
         OsVersion got;
         ASSERT_TRUE(GetVersionEx(got));
         EXPECT_EQ(got.platformId, set.platformId);
@@ -39,5 +39,5 @@ TEST(VersionTest, ADamagedRecordFails) {
     std::filesystem::create_directory(PrefixDir() + "/version");
     OsVersion v;
     EXPECT_FALSE(GetVersionEx(v));
-    EXPECT_FALSE(SetVersionRecord(OsVersion{}));
+    EXPECT_FALSE(SetVersionRecord(OsVersion{}).Ok());
 }

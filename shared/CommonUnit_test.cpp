@@ -60,7 +60,7 @@ class CommonUnitTest : public ::testing::Test {
         reg.DeleteKey("chm.file");
     }
     static void SetWindows98() {
-        ASSERT_TRUE(platform::SetVersionRecord({platform::kPlatformWin32Windows, 4, 10}));
+        ASSERT_TRUE(platform::SetVersionRecord({platform::kPlatformWin32Windows, 4, 10}).Ok());
     }
     static std::string Host(const std::string& winPath) {
         return platform::WindowsToHost(winPath).value_or("<no host path>");
@@ -152,7 +152,7 @@ TEST_F(CommonUnitTest, Win2000OrLaterFromTheVersionRecord) {
                                            {{2, 5, 0}, true},
                                            {{2, 6, 1}, true},
                                            {{3, 1, 0}, true}}) {
-        ASSERT_TRUE(platform::SetVersionRecord(c.version));
+        ASSERT_TRUE(platform::SetVersionRecord(c.version).Ok());
         EXPECT_EQ(shared::IsWin2000OrLater(), c.want)
             << c.version.platformId << " " << c.version.major;
     }
@@ -274,7 +274,7 @@ TEST_F(CommonUnitTest, ShowHelpWithNothingRegisteredOpensNothing) {
     ForgetChmViewer();
     SetWindows98();
     shared::ShowHelp();
-    ASSERT_TRUE(platform::SetVersionRecord({platform::kPlatformWin32NT, 5, 0}));
+    ASSERT_TRUE(platform::SetVersionRecord({platform::kPlatformWin32NT, 5, 0}).Ok());
     shared::ShowHelp();
     EXPECT_TRUE(FStarts.empty());
 }

@@ -36,7 +36,6 @@ class QuietPage : public setup::InstallPage {
         std::fprintf(stderr, "bench_install: cannot copy %s to %s\n", s.c_str(), t.c_str());
     }
     int AskYesNo(const std::string&) override { return 6; }
-    [[noreturn]] void EndAtOnce() override { std::exit(1); }
     void ReportProblems(const setup::InstallProblems& problems) override {
         std::fprintf(stderr, "bench_install: %s\n", problems.Message().c_str());
     }
@@ -97,7 +96,7 @@ std::string InstallOnce(int edition, const std::string& medium, const std::strin
     setup::InstallRun run(page, services);
     StartClean();
     const auto start = std::chrono::steady_clock::now();
-    run.Activate(s, "D:\\");
+    if (run.Activate(s, "D:\\") == setup::RunEnd::EndedAtOnce) std::exit(1);
     seconds = Seconds(start);
     return *platform::WindowsToHost("C:\\Program Files\\Crossword");
 }

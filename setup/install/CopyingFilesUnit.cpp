@@ -19,13 +19,6 @@ TfrmCopyingFiles* frmCopyingFiles = nullptr;
 
 namespace {
 
-// Thrown by EndAtOnce once the application has been told to terminate; it
-// unwinds the run to the page's activation, which ends there. Every modal page
-// has ended by then, so the program exits from its event loop with no wizard
-// page left open. Nothing needs flushing: the uninstall log is written line by
-// line and every registry write is committed on its own.
-struct EndedAtOnce {};
-
 // Painting while a long file is copied: often enough for the bar to move, rarely
 // enough to cost the copy nothing.
 constexpr qint64 kPaintIntervalMs = 50;
@@ -90,10 +83,10 @@ void TfrmCopyingFiles::FormActivate() {
         ~NoLongerWaiting() { platform::SetRegistryWaitHandler(nullptr); }
     } noLongerWaiting;
     try {
-        FRun.Activate(setup::SetupState,
-                      InstallSourceDir().empty() ? setup::SetupSourceDir() : InstallSourceDir());
-    } catch (const EndedAtOnce&) {
-        // The application is terminating; the copy error has been shown.
+        const setup::RunEnd end =
+            FRun.Activate(setup::SetupState, InstallSourceDir().empty() ? setup::SetupSourceDir()
+                                                                        : InstallSourceDir());
+        if (end == setup::RunEnd::EndedAtOnce) EndAtOnce();
     } catch (const std::exception& e) {
         // Any other failure ends the run and goes to the application's error box,
         // as the run's own steps report nothing.
@@ -126,11 +119,11 @@ void TfrmCopyingFiles::ShowCopyError(const std::string& source, const std::strin
 
 int TfrmCopyingFiles::AskYesNo(const std::string& question) { return setup::AskYesNo(question); }
 
-void TfrmCopyingFiles::EndAtOnce() {
-    FRun.UninstallLog.Close();
-    ApplicationTerminate();
-    throw EndedAtOnce{};
-}
+// The run has shown its copy error and closed its log. Every modal page ends as
+// the application terminates, so the program exits from its event loop with no
+// wizard page left open. Nothing needs flushing: the uninstall log is written
+// line by line and every registry write is committed on its own.
+void TfrmCopyingFiles::EndAtOnce() { ApplicationTerminate(); }
 
 void TfrmCopyingFiles::ReportProblems(const setup::InstallProblems& problems) {
     setup::SetInstallationIncomplete(true);

@@ -37,9 +37,10 @@ class TfrmCopyingFiles : public TfrmMain, private setup::InstallPage {
     void KeepPainting() override;
     void ShowCopyError(const std::string& source, const std::string& target) override;
     int AskYesNo(const std::string& question) override;
-    [[noreturn]] void EndAtOnce() override;
     void ReportProblems(const setup::InstallProblems& problems) override;
     void ShowComplete() override;
+    // What a run that ended at once leaves to the window: the program ends.
+    void EndAtOnce();
 
     std::unique_ptr<setup::InstallServices> FServices;
     setup::InstallRun FRun;

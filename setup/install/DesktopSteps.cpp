@@ -119,8 +119,9 @@ void InstallFonts(InstallServices& services, TextLog& log, const std::string& so
     for (const char* file : files)
         CopyOneFile(log, sourceDir + "Fonts\\" + file, fontsDir + file, true, false);
     for (const char* file : files) services.AddFontResource(fontsDir + file);
-    // Both in one transaction: one wait for a locked store, one commit.
-    platform::RegistryTransaction([] {
+    // Both in one transaction: one wait for a locked store, one commit. A failure
+    // is ignored, as every font step's is.
+    (void)platform::RegistryTransaction([] {
         shared::RegisterFont("Technical (TrueType)", "techncln.ttf");
         shared::RegisterFont("Technical Italic (TrueType)", "techncli.ttf");
     });

@@ -25,8 +25,6 @@ using namespace setup;
 
 namespace {
 
-struct Ended {};
-
 class Page : public InstallPage {
   public:
     void Repaint() override {}
@@ -36,7 +34,6 @@ class Page : public InstallPage {
         copyErrors.push_back(source + " -> " + target);
     }
     int AskYesNo(const std::string&) override { return 6; }
-    [[noreturn]] void EndAtOnce() override { throw Ended{}; }
     void ReportProblems(const InstallProblems& p) override { problems = p.Lines(); }
     void ShowComplete() override { ++completes; }
 
@@ -77,12 +74,7 @@ class InstallFaultsTest : public ::testing::Test {
     // True when the run ended the program at once.
     bool Run() {
         const TSetupState s = State();
-        try {
-            FRun.Activate(s, "D:\\");
-        } catch (const Ended&) {
-            return true;
-        }
-        return false;
+        return FRun.Activate(s, "D:\\") == RunEnd::EndedAtOnce;
     }
     bool Exists(const std::string& win) { return fs::exists(*platform::WindowsToHost(win)); }
 
@@ -115,13 +107,8 @@ TEST_F(InstallFaultsTest, CopyFaultsShowTheCopyErrorAndEndAtOnce) {
             ASSERT_TRUE(platform::SetFileAttributes(target, platform::kAttrReadOnly));
         }
         platform::ScopedFileFaults fileFaults(faults);
-        bool ended = false;
         const TSetupState s = State();
-        try {
-            run.Activate(s, "D:\\");
-        } catch (const Ended&) {
-            ended = true;
-        }
+        const bool ended = run.Activate(s, "D:\\") == RunEnd::EndedAtOnce;
         fileFaults.Remove();
         EXPECT_TRUE(ended);
         EXPECT_EQ(page.completes, 0);
@@ -194,12 +181,7 @@ TEST_F(InstallFaultsTest, ALockedOrDamagedRegistryIsPassedOver) {
         platform::RegistryFaults faults;
         (locked ? faults.locked : faults.corrupt) = true;
         platform::ScopedRegistryFaults registryFaults(faults);
-        bool ended = false;
-        try {
-            run.Activate(s, "D:\\");
-        } catch (const Ended&) {
-            ended = true;
-        }
+        const bool ended = run.Activate(s, "D:\\") == RunEnd::EndedAtOnce;
         registryFaults.Remove();
         EXPECT_FALSE(ended);
         EXPECT_EQ(page.completes, 1);
@@ -208,7 +190,7 @@ TEST_F(InstallFaultsTest, ALockedOrDamagedRegistryIsPassedOver) {
         EXPECT_TRUE(Exists(kTarget + "UnInst.inf"));
         // The writes were lost, and nothing else; the user is told which and why.
         EXPECT_EQ(shared::ReadProductString("Tarvix", "InstallDir", "Path"), "");
-        EXPECT_EQ(platform::CheckRegistry(), "");
+        EXPECT_TRUE(platform::CheckRegistry().Ok());
         EXPECT_EQ(page.problems,
                   std::vector<std::string>{
                       std::string("The settings could not be saved in the registry: ") +

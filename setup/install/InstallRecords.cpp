@@ -72,20 +72,20 @@ RegistryValues UninstallInfoValues(const std::string& targetDir, const std::stri
 }
 
 bool WriteRegistryValues(const RegistryValues& values, std::string& why) {
-    return platform::RegistryTransaction(
-        [&] {
-            for (const ValueRecord& v : values) {
-                platform::TRegistry reg(v.root);
-                if (!reg.OpenKey("\\" + v.key, true))
-                    throw platform::ERegistryException("registry: the key " + v.key +
-                                                       " cannot be created");
-                if (v.integer)
-                    reg.WriteInteger(v.name, v.number);
-                else
-                    reg.WriteString(v.name, v.text);
-            }
-        },
-        &why);
+    const platform::Status status = platform::RegistryTransaction([&] {
+        for (const ValueRecord& v : values) {
+            platform::TRegistry reg(v.root);
+            if (!reg.OpenKey("\\" + v.key, true))
+                throw platform::ERegistryException("registry: the key " + v.key +
+                                                   " cannot be created");
+            if (v.integer)
+                reg.WriteInteger(v.name, v.number);
+            else
+                reg.WriteString(v.name, v.text);
+        }
+    });
+    why = status.Message();
+    return status.Ok();
 }
 
 BuilderPaths BuilderPathsFor(int lang, const std::string& targetDir) {
@@ -139,7 +139,7 @@ bool AppendSettingsBlock(const std::string& file, const std::vector<std::string>
     std::string block = "\r\n";
     for (const auto& line : lines) block += line + "\r\n";
     // One write: the block arrives whole or, on a failing disk, as far as it went.
-    bool ok = platform::WriteAllToDescriptor(fd, block.data(), block.size());
+    bool ok = platform::WriteAllToDescriptor(fd, block).Ok();
     ok = close(fd) == 0 && ok;
     return ok;
 }

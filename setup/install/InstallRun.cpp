@@ -60,16 +60,14 @@ void InstallRun::Advance(int amount) {
     FPage.SetProgress(FPosition);
 }
 
-void InstallRun::CopyFailed(const std::string& source, const std::string& target) {
-    FPage.ShowCopyError(source, target);
-    FPage.EndAtOnce();
-}
-
-void InstallRun::InstallFile(const std::string& source, const std::string& target) {
+bool InstallRun::InstallFile(const std::string& source, const std::string& target) {
     if (!CopyOneFile(UninstallLog, source, target, false, true,
-                     [this](uint64_t, uint64_t) { FPage.KeepPainting(); }))
-        CopyFailed(source, target);
+                     [this](uint64_t, uint64_t) { FPage.KeepPainting(); })) {
+        FPage.ShowCopyError(source, target);
+        return false;
+    }
     Advance(ProgressStep);
+    return true;
 }
 
 bool InstallRun::IsUnchangedCopy(const std::string& source, const std::string& target,
@@ -101,15 +99,23 @@ bool InstallRun::ConfirmOverwrite(const std::string& source, const std::string& 
     return yes;
 }
 
-void InstallRun::CopyFolder(const std::string& source, const std::string& target) {
-    CopyFolderFiles(
+bool InstallRun::CopyFolder(const std::string& source, const std::string& target) {
+    return CopyFolderFiles(
         UninstallLog, source, target,
-        [this](const std::string& s, const std::string& t) { CopyFailed(s, t); },
+        [this](const std::string& s, const std::string& t) { FPage.ShowCopyError(s, t); },
         [this](uint64_t, uint64_t) { FPage.KeepPainting(); });
 }
 
-void InstallRun::InstallGroup(ManifestGroup group) {
-    for (const auto& e : GroupEntries(group, FState)) InstallFile(Source(e), Target(e));
+bool InstallRun::InstallGroup(ManifestGroup group) {
+    for (const auto& e : GroupEntries(group, FState))
+        if (!InstallFile(Source(e), Target(e))) return false;
+    return true;
+}
+
+bool InstallRun::CheckLibraries(ManifestGroup group) {
+    for (const auto& e : GroupEntries(group, FState))
+        if (!IsUnchangedCopy(Source(e), Target(e), true)) return false;
+    return true;
 }
 
 void InstallRun::WriteValues(const RegistryValues& values) {
@@ -191,15 +197,16 @@ void InstallRun::AppendSettings(const std::string& file, const std::vector<std::
     if (!AppendSettingsBlock(file, lines)) FProblems.Add(InstallProblem::SettingsFile, file);
 }
 
-void InstallRun::Activate(const TSetupState& state, const std::string& sourceDir) {
+RunEnd InstallRun::Activate(const TSetupState& state, const std::string& sourceDir) {
     // 1. The installation runs once per program start; later activations (a dialog
     //    closing over the page) only close the log.
+    RunEnd end = RunEnd::AlreadyRun;
     if (!InstallStarted) {
         InstallStarted = true;
         FState = state;
         FFolders.SourceDir = sourceDir;
         try {
-            Install();
+            end = Install();
         } catch (...) {
             platform::CurrentDialogs().SetScreenCursor(platform::CursorShape::Default);
             UninstallLog.Close();
@@ -211,9 +218,10 @@ void InstallRun::Activate(const TSetupState& state, const std::string& sourceDir
     // 21. On every activation.
     UninstallLog.Close();
     UninstallRecords.Close();
+    return end;
 }
 
-void InstallRun::Install() {
+RunEnd InstallRun::Install() {
     const TSetupState& s = FState;
     const int edition = LanguageChoice(s.SetupLanguage);
     FProblems.SetLanguage(edition);
@@ -245,14 +253,12 @@ void InstallRun::Install() {
         const std::string data = DrawerWordListData(s.DrawerLanguage);
         CopyDrawerWordList =
             ConfirmOverwrite(f.SourceDir + data, f.DrawerDir + data, DrawerQuestionSuffix(edition));
-        for (const auto& e : GroupEntries(ManifestGroup::DrawerLibraryCheck, s))
-            if (!IsUnchangedCopy(Source(e), Target(e), true)) FPage.EndAtOnce();
+        if (!CheckLibraries(ManifestGroup::DrawerLibraryCheck)) return RunEnd::EndedAtOnce;
     }
 
     // 7. The Builder's library check and dictionary questions.
     if (s.InstallBuilder) {
-        for (const auto& e : GroupEntries(ManifestGroup::BuilderLibraryCheck, s))
-            if (!IsUnchangedCopy(Source(e), Target(e), true)) FPage.EndAtOnce();
+        if (!CheckLibraries(ManifestGroup::BuilderLibraryCheck)) return RunEnd::EndedAtOnce;
         if (!s.CompactBuilder) {
             const auto dictionaries = GroupEntries(ManifestGroup::BuilderDictionaries, s);
             for (size_t i = 0; i < dictionaries.size() && i < CopyBuilderDictionary.size(); ++i) {
@@ -281,7 +287,7 @@ void InstallRun::Install() {
     FServices.InitializeCom();
 
     // 9. The uninstaller.
-    InstallGroup(ManifestGroup::Uninstaller);
+    if (!InstallGroup(ManifestGroup::Uninstaller)) return RunEnd::EndedAtOnce;
 
     // 10. The fonts.
     InstallFonts(FServices, UninstallLog, f.SourceDir);
@@ -289,14 +295,16 @@ void InstallRun::Install() {
     // 11. The help shortcuts; the Danish start picture.
     if (s.InstallBuilder) MakeShortcut(BuilderHelpShortcut(s, f, FGroupDir));
     if (s.InstallDrawer) MakeShortcut(DrawerHelpShortcut(s, f, FGroupDir));
-    if (edition == shared::kLangDanish) InstallGroup(ManifestGroup::DanishStartup);
+    if (edition == shared::kLangDanish && !InstallGroup(ManifestGroup::DanishStartup))
+        return RunEnd::EndedAtOnce;
     if (s.InstallSolver) MakeShortcut(SolverHelpShortcut(s, f, FGroupDir));
 
     // 12. The Solver.
     if (s.InstallSolver) {
         ForceDirectoryPath(f.SolverDir);
-        InstallGroup(ManifestGroup::SolverProgram);
-        if (!s.CompactSolver) InstallGroup(ManifestGroup::SolverDictionaries);
+        if (!InstallGroup(ManifestGroup::SolverProgram)) return RunEnd::EndedAtOnce;
+        if (!s.CompactSolver && !InstallGroup(ManifestGroup::SolverDictionaries))
+            return RunEnd::EndedAtOnce;
         MakeShortcut(SolverProgramShortcut(s, f, FGroupDir));
         Advance(ProgressStep);
     }
@@ -309,74 +317,10 @@ void InstallRun::Install() {
     WriteValues(values);
 
     // 14. The Builder.
-    if (s.InstallBuilder) {
-        ForceDirectoryPath(f.BuilderDir);
-        const int step = ProgressStep;
-        ProgressStep = 0;
-        InstallGroup(ManifestGroup::BuilderTemplates);
-        ProgressStep = step;
-        InstallGroup(ManifestGroup::BuilderLanguage);
-        InstallGroup(ManifestGroup::BuilderCommon);
-        ProgressStep = 0;
-        for (const auto& e : GroupEntries(ManifestGroup::BuilderFolders, s)) {
-            CopyFolder(Source(e), Target(e));
-            Advance(step);
-        }
-        ProgressStep = step;
-        if (s.CompactBuilder) {
-            FBuilderDataRoot = f.SourceDir;
-        } else {
-            ForceDirectoryPath(f.SharedDicDir);
-            const auto dictionaries = GroupEntries(ManifestGroup::BuilderDictionaries, s);
-            for (size_t i = 0; i < dictionaries.size() && i < CopyBuilderDictionary.size(); ++i)
-                if (CopyBuilderDictionary[i])
-                    InstallFile(Source(dictionaries[i]), Target(dictionaries[i]));
-            FBuilderDataRoot = f.TargetDir;
-        }
-        WriteValues(BuilderClassKeyValues(BuilderPathsFor(s.BuilderLanguage, f.TargetDir),
-                                          FBuilderDataRoot, f.SourceDir));
-        MakeShortcut(BuilderProgramShortcut(s, f, FGroupDir));
-        Advance(ProgressStep);
-    }
+    if (s.InstallBuilder && !BuilderStep()) return RunEnd::EndedAtOnce;
 
     // 15. The Drawer.
-    if (s.InstallDrawer) {
-        ForceDirectoryPath(f.DrawerDir);
-        InstallGroup(ManifestGroup::DrawerLanguage);
-        InstallGroup(ManifestGroup::DrawerCommon);
-        if (CopyDrawerWordList) {
-            Advance(5 * ProgressStep);
-            InstallGroup(ManifestGroup::DrawerWordList);
-            Advance(5 * ProgressStep);
-            if (LanguageChoice(s.DrawerLanguage) == shared::kLangSpanish) Advance(5 * ProgressStep);
-            if (s.CompactDrawer)
-                for (int i = 0; i < 3; ++i) {
-                    Advance(5 * ProgressStep);
-                    platform::Sleep(kCompactDrawerPauseMs);
-                }
-        }
-        InstallGroup(ManifestGroup::DrawerSamples);
-        if (s.CompactDrawer) {
-            FDrawerDataRoot = f.SourceDir;
-            FPicturesDir = f.SourceDir + "bmps";
-        } else {
-            FDrawerDataRoot = f.TargetDir;
-            const int step = ProgressStep;
-            ProgressStep = 0;
-            for (const auto& e : GroupEntries(ManifestGroup::DrawerPictureFolders, s)) {
-                CopyFolder(Source(e), Target(e));
-                Advance(1);
-            }
-            ProgressStep = step;
-            InstallGroup(ManifestGroup::DrawerPictureFile);
-            FPicturesDir =
-                f.TargetDir +
-                (LanguageChoice(s.DrawerLanguage) == shared::kLangDanish ? "Billeder" : "Bmps");
-        }
-        MakeShortcut(DrawerProgramShortcut(s, f, FGroupDir));
-        Advance(ProgressStep);
-        WriteValues(DrawerClassKeyValues(FDrawerDataRoot));
-    }
+    if (s.InstallDrawer && !DrawerStep()) return RunEnd::EndedAtOnce;
 
     // 16. The program group, through Program Manager.
     MakeProgramGroup();
@@ -403,6 +347,83 @@ void InstallRun::Install() {
     //     by the caller.
     if (!FProblems.Empty()) FPage.ReportProblems(FProblems);
     FPage.ShowComplete();
+    return RunEnd::Completed;
+}
+
+bool InstallRun::BuilderStep() {
+    const TSetupState& s = FState;
+    const InstallFolders& f = FFolders;
+    ForceDirectoryPath(f.BuilderDir);
+    const int step = ProgressStep;
+    ProgressStep = 0;
+    if (!InstallGroup(ManifestGroup::BuilderTemplates)) return false;
+    ProgressStep = step;
+    if (!InstallGroup(ManifestGroup::BuilderLanguage) ||
+        !InstallGroup(ManifestGroup::BuilderCommon))
+        return false;
+    ProgressStep = 0;
+    for (const auto& e : GroupEntries(ManifestGroup::BuilderFolders, s)) {
+        if (!CopyFolder(Source(e), Target(e))) return false;
+        Advance(step);
+    }
+    ProgressStep = step;
+    if (s.CompactBuilder) {
+        FBuilderDataRoot = f.SourceDir;
+    } else {
+        ForceDirectoryPath(f.SharedDicDir);
+        const auto dictionaries = GroupEntries(ManifestGroup::BuilderDictionaries, s);
+        for (size_t i = 0; i < dictionaries.size() && i < CopyBuilderDictionary.size(); ++i)
+            if (CopyBuilderDictionary[i] &&
+                !InstallFile(Source(dictionaries[i]), Target(dictionaries[i])))
+                return false;
+        FBuilderDataRoot = f.TargetDir;
+    }
+    WriteValues(BuilderClassKeyValues(BuilderPathsFor(s.BuilderLanguage, f.TargetDir),
+                                      FBuilderDataRoot, f.SourceDir));
+    MakeShortcut(BuilderProgramShortcut(s, f, FGroupDir));
+    Advance(ProgressStep);
+    return true;
+}
+
+bool InstallRun::DrawerStep() {
+    const TSetupState& s = FState;
+    const InstallFolders& f = FFolders;
+    ForceDirectoryPath(f.DrawerDir);
+    if (!InstallGroup(ManifestGroup::DrawerLanguage) || !InstallGroup(ManifestGroup::DrawerCommon))
+        return false;
+    if (CopyDrawerWordList) {
+        Advance(5 * ProgressStep);
+        if (!InstallGroup(ManifestGroup::DrawerWordList)) return false;
+        Advance(5 * ProgressStep);
+        if (LanguageChoice(s.DrawerLanguage) == shared::kLangSpanish) Advance(5 * ProgressStep);
+        if (s.CompactDrawer)
+            for (int i = 0; i < 3; ++i) {
+                Advance(5 * ProgressStep);
+                platform::Sleep(kCompactDrawerPauseMs);
+            }
+    }
+    if (!InstallGroup(ManifestGroup::DrawerSamples)) return false;
+    if (s.CompactDrawer) {
+        FDrawerDataRoot = f.SourceDir;
+        FPicturesDir = f.SourceDir + "bmps";
+    } else {
+        FDrawerDataRoot = f.TargetDir;
+        const int step = ProgressStep;
+        ProgressStep = 0;
+        for (const auto& e : GroupEntries(ManifestGroup::DrawerPictureFolders, s)) {
+            if (!CopyFolder(Source(e), Target(e))) return false;
+            Advance(1);
+        }
+        ProgressStep = step;
+        if (!InstallGroup(ManifestGroup::DrawerPictureFile)) return false;
+        FPicturesDir =
+            f.TargetDir +
+            (LanguageChoice(s.DrawerLanguage) == shared::kLangDanish ? "Billeder" : "Bmps");
+    }
+    MakeShortcut(DrawerProgramShortcut(s, f, FGroupDir));
+    Advance(ProgressStep);
+    WriteValues(DrawerClassKeyValues(FDrawerDataRoot));
+    return true;
 }
 
 }  // namespace setup

@@ -3,9 +3,13 @@
 // everything the installation does can be read in one place (InstallRun.cpp).
 //
 // The run asks the page for what needs a window (painting, the progress bar, the
-// copy-error message, the German question window, the completion page, the end
-// of the program) through InstallPage, and the desktop for shell links, fonts and
-// the program group through InstallServices. Tests hand it recorders of both.
+// copy-error message, the German question window, the completion page) through
+// InstallPage, and the desktop for shell links, fonts and the program group
+// through InstallServices. Tests hand it recorders of both.
+//
+// The run returns how it ended (RunEnd) instead of unwinding: a step that must
+// end the program at once returns early, every step above it passes that on,
+// and the page ends the program after Activate has returned.
 #pragma once
 
 #include <array>
@@ -35,9 +39,6 @@ class InstallPage {
     virtual void ShowCopyError(const std::string& source, const std::string& target) = 0;
     // The German Yes/No window with a question in UTF-8: 6 for yes, 7 for no.
     virtual int AskYesNo(const std::string& question) = 0;
-    // Ends the program at once, leaving no wizard page open; does not return (the
-    // page throws to unwind the run once the application is terminating).
-    [[noreturn]] virtual void EndAtOnce() = 0;
     // Tells the user what the run could not do (a message box in the edition's
     // language), before the completion page; the installation goes on.
     virtual void ReportProblems(const InstallProblems& problems) = 0;
@@ -55,6 +56,14 @@ bool InstallationIncomplete();
 extern std::string IeSetupDir;
 extern std::string HtmlHelpUpdateDir;
 
+// How an activation of the page ended.
+enum class RunEnd {
+    Completed,    // the installation ran to the completion page
+    EndedAtOnce,  // a copy or a library check failed and its error was shown: the
+                  // program must end at once, without returning to the wizard
+    AlreadyRun,   // a later activation: the installation had run before
+};
+
 class InstallRun {
   public:
     InstallRun(InstallPage& page, InstallServices& services) : FPage(page), FServices(services) {}
@@ -62,10 +71,11 @@ class InstallRun {
     // The page's activation: the first one installs from sourceDir (the folder of
     // the running setup program, with its backslash) with the choices in state;
     // every one closes the uninstall log.
-    void Activate(const TSetupState& state, const std::string& sourceDir);
+    [[nodiscard]] RunEnd Activate(const TSetupState& state, const std::string& sourceDir);
 
-    // The page's file operations.
-    void InstallFile(const std::string& source, const std::string& target);
+    // The page's file operations. InstallFile is false when the copy failed and
+    // its error was shown: the run must end at once.
+    [[nodiscard]] bool InstallFile(const std::string& source, const std::string& target);
     bool IsUnchangedCopy(const std::string& source, const std::string& target, bool report);
     bool ConfirmOverwrite(const std::string& source, const std::string& target,
                           const std::string& suffix);
@@ -93,11 +103,15 @@ class InstallRun {
     static std::string QuestionPrefix(int setupLanguage);
 
   private:
-    void Install();
+    // The steps; each step that copies or checks is false when the run must end
+    // at once (its error has been shown).
+    RunEnd Install();
+    [[nodiscard]] bool CheckLibraries(ManifestGroup group);
+    [[nodiscard]] bool BuilderStep();  // 14
+    [[nodiscard]] bool DrawerStep();   // 15
     void Advance(int amount);
-    void CopyFailed(const std::string& source, const std::string& target);
-    void CopyFolder(const std::string& source, const std::string& target);
-    void InstallGroup(ManifestGroup group);
+    [[nodiscard]] bool CopyFolder(const std::string& source, const std::string& target);
+    [[nodiscard]] bool InstallGroup(ManifestGroup group);
     void OpenRecords();
     void WriteValues(const RegistryValues& values);
     void MakeShortcut(const ShellLinkRequest& link);

@@ -28,8 +28,6 @@ using testsupport::WriteHostFile;
 
 namespace {
 
-struct Ended {};
-
 class RecordingPage : public InstallPage {
   public:
     void Repaint() override { ++repaints; }
@@ -45,7 +43,6 @@ class RecordingPage : public InstallPage {
         answers.erase(answers.begin());
         return a;
     }
-    [[noreturn]] void EndAtOnce() override { throw Ended{}; }
     void ReportProblems(const InstallProblems& p) override { problems = p.Lines(); }
     void ShowComplete() override { ++completes; }
 
@@ -105,14 +102,7 @@ class InstallRunTest : public ::testing::Test {
     }
 
     // Runs the installation from D:\; true when it ended at once.
-    bool Run(const TSetupState& s) {
-        try {
-            FRun.Activate(s, "D:\\");
-        } catch (const Ended&) {
-            return true;
-        }
-        return false;
-    }
+    bool Run(const TSetupState& s) { return FRun.Activate(s, "D:\\") == RunEnd::EndedAtOnce; }
 
     std::string Host(const std::string& win) { return *platform::WindowsToHost(win); }
     std::vector<std::string> LogLines() {
@@ -216,7 +206,7 @@ TEST_F(InstallRunTest, RegistryValuesAndRegistrationOfEachEdition) {
         RecordingPage page;
         InstallRun run(page, services);
         TSetupState s = State(c.edition);
-        run.Activate(s, "D:\\");
+        EXPECT_EQ(run.Activate(s, "D:\\"), RunEnd::Completed);
         EXPECT_EQ(Product("CDROM", "Install", "Path"), "D:\\");
         EXPECT_EQ(Product("CDROM", "Install", "VersionDate"), "2003-01-05");
         EXPECT_EQ(Product("Tarvix", "InstallDir", "Path"), "D:\\");
@@ -257,7 +247,7 @@ TEST_F(InstallRunTest, CompanionClassKeysAndSettingsBlocksByLanguage) {
         InstallRun run(page, services);
         TSetupState s = State(7);
         s.BuilderLanguage = s.DrawerLanguage = c.language;
-        run.Activate(s, "D:\\");
+        EXPECT_EQ(run.Activate(s, "D:\\"), RunEnd::Completed);
         ASSERT_TRUE(page.copyErrors.empty()) << page.copyErrors.front();
         EXPECT_EQ(ClassDefault("Zemble.CrosswordBuilder\\Dictionary"), kTarget + "Dic");
         EXPECT_EQ(ClassDefault("Zemble.CrosswordBuilder\\Skabelon"), kTarget + c.skabelon);
@@ -403,10 +393,7 @@ TEST_F(InstallRunTest, OtherEditionsAskThroughTheConfirmationBox) {
         testsupport::WriteHostFile(
             MediumFor(c.edition) + "/" + platform::AnsiToUtf8(DrawerWordListData(s.DrawerLanguage)),
             std::string(400, 'm'));
-        try {
-            run.Activate(s, "D:\\");
-        } catch (const Ended&) {
-        }
+        (void)run.Activate(s, "D:\\");
         ASSERT_FALSE(dialogs.shown.empty());
         EXPECT_EQ(dialogs.shown.front(), std::string("Confirm|") + c.text);
         EXPECT_TRUE(run.CopyDrawerWordList);
@@ -532,7 +519,7 @@ TEST_F(InstallRunTest, CopyFailureAtEachGroupEndsWithWhatWasWrittenSoFar) {
         RecordingPage page;
         setuptest::RecordingServices services;
         InstallRun run(page, services);
-        run.Activate(State(edition), "D:\\");
+        EXPECT_EQ(run.Activate(State(edition), "D:\\"), RunEnd::Completed);
         full[edition].log = LogLines();
         // Sizes as on the medium: the settings files grow by their block afterwards.
         std::map<std::string, std::string> sourceOf;
@@ -579,12 +566,7 @@ TEST_F(InstallRunTest, CopyFailureAtEachGroupEndsWithWhatWasWrittenSoFar) {
             faults.diskFreeBytes = budget;
         }
         platform::ScopedFileFaults fileFaults(faults);
-        bool ended = false;
-        try {
-            run.Activate(s, "D:\\");
-        } catch (const Ended&) {
-            ended = true;
-        }
+        const bool ended = run.Activate(s, "D:\\") == RunEnd::EndedAtOnce;
         fileFaults.Remove();
 
         EXPECT_TRUE(ended);

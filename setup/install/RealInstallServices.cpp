@@ -18,7 +18,7 @@ int32_t RealInstallServices::CreateShellLink(const std::string& target, const st
 bool RealInstallServices::WriteUninstallEntry(const std::string& groupDir,
                                               const std::string& nameUtf8,
                                               const std::string& installDir) {
-    return platform::WriteUninstallEntry(groupDir, nameUtf8, installDir);
+    return platform::WriteUninstallEntry(groupDir, nameUtf8, installDir).Ok();
 }
 
 void RealInstallServices::AddFontResource(const std::string& fontFile) {

@@ -32,7 +32,7 @@ int32_t CreateShellLink(const std::string& target, const std::string& linkFile,
     const int32_t result = link.Save(linkFile, true);
     if (platform::Succeeded(result)) {
         const bool written =
-            platform::WriteShortcutEntry(linkFile, target, description, workingDir);
+            platform::WriteShortcutEntry(linkFile, target, description, workingDir).Ok();
         if (entryWritten) *entryWritten = written;
     }
     return result;

@@ -51,7 +51,7 @@ TEST_F(ShellObjTest, DanishDrawerHelpLinkKeepsNameAndDescriptionApart) {
     const std::string host = FProgramsHost + "/Krydsord/Hj\xc3\xa6lp til Tegneren.lnk";
     ASSERT_TRUE(fs::exists(host));
     const auto read = platform::ReadShellLink(link);
-    ASSERT_TRUE(read);
+    ASSERT_TRUE(read.Ok());
     EXPECT_EQ(read->path, target);
     EXPECT_EQ(read->description, "Hj\xe6lp til Tegner-programmet");
     EXPECT_EQ(read->workingDir, "C:\\Programmer\\Krydsord\\");

@@ -67,7 +67,7 @@ bool CopyOneFile(TextLog& log, std::string_view source, std::string_view target,
     return true;
 }
 
-void CopyFolderFiles(TextLog& log, std::string source, std::string target,
+bool CopyFolderFiles(TextLog& log, std::string source, std::string target,
                      const CopyFailedHandler& failed,
                      const platform::CopyProgressRoutine& progress) {
     source = platform::IncludeTrailingBackslash(source);
@@ -80,9 +80,10 @@ void CopyFolderFiles(TextLog& log, std::string source, std::string target,
         const std::string to = target + entry.name;
         if (!CopyOneFile(log, from, to, false, true, progress)) {
             if (failed) failed(from, to);
-            return;
+            return false;
         }
     }
+    return true;
 }
 
 void ForceDirectoryPath(std::string_view path) {

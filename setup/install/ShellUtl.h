@@ -38,8 +38,8 @@ class TextLog {
 };
 
 // What a folder copy does when a file cannot be copied: show the copy error with
-// both paths and end the program. It is not expected to return; when it does, the
-// folder copy stops.
+// both paths. The folder copy then stops and reports it, and its caller ends the
+// program.
 using CopyFailedHandler = std::function<void(const std::string& source, const std::string& target)>;
 
 // Copies source onto target (overwriting unless failIfExists), clears the target's
@@ -50,8 +50,9 @@ bool CopyOneFile(TextLog& log, std::string_view source, std::string_view target,
 
 // Copies the plain files directly inside source (hidden, system and read-only ones
 // too; no subfolder) into target, which is created first; each copy overwrites and
-// is logged. A missing source folder copies nothing. A failed copy calls failed.
-void CopyFolderFiles(TextLog& log, std::string source, std::string target,
+// is logged. A missing source folder copies nothing. A failed copy calls failed,
+// and the folder copy stops there and is false.
+bool CopyFolderFiles(TextLog& log, std::string source, std::string target,
                      const CopyFailedHandler& failed,
                      const platform::CopyProgressRoutine& progress = {});
 

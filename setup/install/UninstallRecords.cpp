@@ -119,8 +119,7 @@ bool WriteList(const std::vector<std::string>& folders) {
     if (folders.empty()) return unlink(file.c_str()) == 0 || errno == ENOENT;
     std::string text;
     for (const auto& f : folders) text += f + "\r\n";
-    std::string why;
-    return platform::WriteWholeFile(file, text, why);
+    return platform::WriteWholeFile(file, text).Ok();
 }
 
 }  // namespace
@@ -244,7 +243,7 @@ void RecordsWriter::Write(const std::vector<std::string_view>& fields) {
         return;
     }
     const std::string line = RecordLine(fields);
-    if (!platform::WriteAllToDescriptor(FFd, line.data(), line.size())) FFailed = true;
+    if (!platform::WriteAllToDescriptor(FFd, line).Ok()) FFailed = true;
 }
 
 void RecordsWriter::Group(const std::string& groupDir) { Write({"Group", groupDir}); }
@@ -265,12 +264,13 @@ std::string InstallationListFile() { return platform::PrefixDir() + "/installati
 
 std::optional<std::vector<std::string>> ReadInstallationList() {
     const std::string file = InstallationListFile();
-    std::string text, why;
-    if (!platform::ReadRegularFile(file, kMaxListBytes, text, why)) {
+    const auto read = platform::ReadRegularFile(file, kMaxListBytes);
+    if (!read.Ok()) {
         struct stat st {};
         if (lstat(file.c_str(), &st) != 0 && errno == ENOENT) return std::vector<std::string>{};
         return std::nullopt;
     }
+    const std::string& text = *read;
     std::vector<std::string> folders;
     size_t pos = 0;
     while (pos < text.size()) {
@@ -301,8 +301,8 @@ bool AddToInstallationList(const std::string& folder) {
     if (fd < 0) return false;
     struct stat st {};
     const std::string line = platform::IncludeTrailingBackslash(folder) + "\r\n";
-    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-              platform::WriteAllToDescriptor(fd, line.data(), line.size());
+    bool ok =
+        fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && platform::WriteAllToDescriptor(fd, line).Ok();
     ok = close(fd) == 0 && ok;
     return ok;
 }

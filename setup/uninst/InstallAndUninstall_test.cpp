@@ -62,7 +62,7 @@ TEST_F(InstallAndUninstall, EverythingTheRunMadeGoesAgainButTheFonts) {
             ++links;
             const std::string name = entry.path().filename().string();
             const auto link = platform::ReadShellLink(group + platform::Utf8ToAnsi(name));
-            ASSERT_TRUE(link) << name;
+            ASSERT_TRUE(link.Ok()) << name;
             EXPECT_EQ(link->path.rfind(target, 0), 0u) << link->path;
             if (!lnkinfo.empty()) {
                 const auto run = testsupport::RunProgram({lnkinfo, entry.path().string()});

@@ -151,12 +151,7 @@ bool MachineTest::Install(const setup::TSetupState& state, QuietPage& page) {
     setup::RealInstallServices services;
     setup::InstallRun run(page, services);
     setup::CoUninitialize();
-    try {
-        run.Activate(state, source);
-    } catch (const QuietPage::Ended&) {
-        return false;
-    }
-    return true;
+    return run.Activate(state, source) != setup::RunEnd::EndedAtOnce;
 }
 
 bool MachineTest::Install(int edition, const std::string& folder,

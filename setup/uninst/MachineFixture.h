@@ -23,7 +23,6 @@ namespace uninsttest {
 // The page of a run without a window: what it was asked to show is kept.
 class QuietPage : public setup::InstallPage {
   public:
-    struct Ended {};
     void Repaint() override {}
     void SetProgress(int) override {}
     void KeepPainting() override {}
@@ -36,7 +35,6 @@ class QuietPage : public setup::InstallPage {
         answers.erase(answers.begin());
         return a;
     }
-    [[noreturn]] void EndAtOnce() override { throw Ended{}; }
     void ReportProblems(const setup::InstallProblems& p) override { problems = p.Lines(); }
     void ShowComplete() override { ++completes; }
 

@@ -47,13 +47,12 @@ std::string ReadRegistryString(RootKey root, const std::string& key, const char*
 
 // The first line of the log that names UnInst.exe: the setup logs it first.
 std::string LoggedFolder(const std::string& hostFolder) {
-    std::string why;
     struct stat st {};
     const std::string log = hostFolder + "/UnInst.inf";
     if (lstat(log.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
-    const int fd = platform::OpenRegularFileForReading(log, why);
-    if (fd < 0) return {};
-    LogSource source(fd);
+    const auto fd = platform::OpenRegularFileForReading(log);
+    if (!fd.Ok()) return {};
+    LogSource source(fd->Get());
     std::string line;
     bool cut = false;
     std::string folder;
@@ -65,17 +64,16 @@ std::string LoggedFolder(const std::string& hostFolder) {
             break;
         }
     }
-    close(fd);
     return folder;
 }
 
 std::string RecordedFolder(const std::string& hostFolder) {
-    std::string text, why;
     const std::string file = hostFolder + "/" + setup::kUninstallRecordsName;
     struct stat st {};
     if (lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
-    if (!platform::ReadRegularFile(file, 16u << 20, text, why)) return {};
-    return setup::ParseRecords(text).folder;
+    const auto text = platform::ReadRegularFile(file, 16u << 20);
+    if (!text.Ok()) return {};
+    return setup::ParseRecords(*text).folder;
 }
 
 bool IsDeferred(const Item& item) {
@@ -144,39 +142,36 @@ void CarryOutRegistry(Plan& plan, bool deferred) {
             items.push_back(&item);
     if (items.empty()) return;
     std::vector<std::string> pruned;
-    std::string why;
-    const bool ok = platform::RegistryTransaction(
-        [&] {
-            pruned.clear();
-            for (Item* item : items) {
-                const setup::ValueRecord& v = item->value;
-                platform::TRegistry reg(v.root);
-                if (item->kind == Item::Kind::RegistryKey) {
-                    reg.DeleteKey("\\" + v.key);
-                    continue;
-                }
-                if (!reg.OpenKey("\\" + v.key, item->action == Action::SetBack)) continue;
-                if (item->action == Action::SetBack) {
-                    if (v.integer)
-                        reg.WriteInteger(v.name, v.number);
-                    else
-                        reg.WriteString(v.name, v.text);
-                } else if (reg.ValueExists(v.name) && !reg.DeleteValue(v.name)) {
-                    throw platform::ERegistryException("registry: the value cannot be deleted");
-                }
+    const platform::Status status = platform::RegistryTransaction([&] {
+        pruned.clear();
+        for (Item* item : items) {
+            const setup::ValueRecord& v = item->value;
+            platform::TRegistry reg(v.root);
+            if (item->kind == Item::Kind::RegistryKey) {
+                reg.DeleteKey("\\" + v.key);
+                continue;
             }
-            for (Item* item : items)
-                if (item->kind == Item::Kind::RegistryValue && item->action == Action::Remove)
-                    PruneEmptyKeys(item->value.root, item->value.key, pruned);
-        },
-        &why);
+            if (!reg.OpenKey("\\" + v.key, item->action == Action::SetBack)) continue;
+            if (item->action == Action::SetBack) {
+                if (v.integer)
+                    reg.WriteInteger(v.name, v.number);
+                else
+                    reg.WriteString(v.name, v.text);
+            } else if (reg.ValueExists(v.name) && !reg.DeleteValue(v.name)) {
+                throw platform::ERegistryException("registry: the value cannot be deleted");
+            }
+        }
+        for (Item* item : items)
+            if (item->kind == Item::Kind::RegistryValue && item->action == Action::Remove)
+                PruneEmptyKeys(item->value.root, item->value.key, pruned);
+    });
     for (Item* item : items) {
-        if (ok)
+        if (status.Ok())
             item->outcome = Outcome::Done;
         else
-            Fail(*item, setup::RegistryReason(plan.language, why));
+            Fail(*item, setup::RegistryReason(plan.language, status.Message()));
     }
-    if (!ok) return;
+    if (!status.Ok()) return;
     std::sort(pruned.begin(), pruned.end());
     pruned.erase(std::unique(pruned.begin(), pruned.end()), pruned.end());
     for (const std::string& key : pruned) {

@@ -22,7 +22,7 @@ void Planner::PlanDesktopFile(const std::string& host, std::string why, bool uni
     item.host = host;
     item.uninstallEntry = uninstallEntry;
     FPlannedHosts.insert(host);
-    const std::string launcher = platform::LauncherFolderOf(host);
+    const std::string launcher = platform::LauncherFolderOf(host).value_or(std::string());
     if (!launcher.empty() && Exists(launcher) && !FPlannedHosts.count(launcher)) {
         Item& l = Add(Item::Kind::DesktopFile, Action::Remove, ShownHost(launcher));
         l.host = launcher;
@@ -81,8 +81,9 @@ void Planner::PlanLinks() {
         }
         if (!S_ISREG(st.st_mode)) continue;
         const auto data = platform::ReadShellLink(c.win);
-        const std::string target =
-            data && IsFullDrivePath(data->path) ? NormalizeFullPath(data->path) : std::string();
+        const std::string target = data.Ok() && IsFullDrivePath(data->path)
+                                       ? NormalizeFullPath(data->path)
+                                       : std::string();
         if (!target.empty() && InsideFolder(target, FLoc.installDir)) {
             Item& item = Add(Item::Kind::DesktopFile, Action::Remove, Shown(c.win));
             item.host = c.host;
@@ -93,14 +94,15 @@ void Planner::PlanLinks() {
         if (!target.empty() && InstallationOf(target)) continue;  // another installation's
         if (c.recorded)
             Add(Item::Kind::Note, Action::Keep, Shown(c.win),
-                Say(Text::PointsElsewhere) + Shown(data ? data->path : std::string("?")));
+                Say(Text::PointsElsewhere) + Shown(data.Ok() ? data->path : std::string("?")));
         else if (!programs.empty() && InsideFolder(NormalizeFullPath(c.win), programs))
             Add(Item::Kind::Note, Action::Keep, Shown(c.win), Say(Text::AnotherProgramsShortcut));
     }
     // Entries of a group whose link is gone (removed by hand, or just now).
     for (const std::string& group : FGroupHosts)
         for (const std::string& entry : platform::ShortcutEntriesInFolder(group))
-            if (!FPlannedHosts.count(entry) && !Exists(platform::LinkOfShortcutEntry(entry)))
+            if (!FPlannedHosts.count(entry) &&
+                !Exists(platform::LinkOfShortcutEntry(entry).value_or(std::string())))
                 PlanDesktopFile(entry, Say(Text::ShortcutGone));
 }
 

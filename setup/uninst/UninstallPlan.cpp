@@ -79,9 +79,13 @@ int OpenOwnFile(const std::string& host, const std::string& win, std::string& wh
         errno = EIO;
         return -1;
     }
-    const int fd = platform::OpenRegularFileForReading(host, why);
-    if (fd < 0) errno = EIO;
-    return fd;
+    auto opened = platform::OpenRegularFileForReading(host);
+    if (!opened.Ok()) {
+        why = opened.Message();
+        errno = EIO;
+        return -1;
+    }
+    return opened->Release();
 }
 
 }  // namespace
@@ -107,13 +111,14 @@ bool Planner::ReadRecords() {
         return false;
     }
     close(fd);
-    std::string text;
-    if (!platform::ReadRegularFile(host, kMaxRecordsBytes, text, why)) {
+    const auto text = platform::ReadRegularFile(host, kMaxRecordsBytes);
+    if (!text.Ok()) {
         FPlan.stop = true;
-        FPlan.stopReason = Shown(FLoc.installDir + setup::kUninstallRecordsName) + ": " + why;
+        FPlan.stopReason =
+            Shown(FLoc.installDir + setup::kUninstallRecordsName) + ": " + text.Message();
         return false;
     }
-    FRecords = setup::ParseRecords(text);
+    FRecords = setup::ParseRecords(*text);
     FHasRecords = true;
     return true;
 }
@@ -131,16 +136,16 @@ void Planner::ReadOthers() {
             continue;
         }
         const auto host = platform::WindowsToHost(folder + setup::kUninstallRecordsName);
-        std::string text, why;
         if (!host || !Exists(*host)) {
             FPlan.goneInstallations.push_back(folder);
             continue;
         }
-        if (!platform::ReadRegularFile(*host, kMaxRecordsBytes, text, why)) {
+        const auto text = platform::ReadRegularFile(*host, kMaxRecordsBytes);
+        if (!text.Ok()) {
             FOthersUnknown = true;
             continue;
         }
-        Other other{folder, setup::ParseRecords(text), i};
+        Other other{folder, setup::ParseRecords(*text), i};
         // Records copied from elsewhere speak for their own folder only.
         if (!platform::AnsiSameText(platform::IncludeTrailingBackslash(other.records.folder),
                                     folder))

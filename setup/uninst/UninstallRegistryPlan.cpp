@@ -47,30 +47,24 @@ std::string ShownValue(const ValueRecord& v) {
 }  // namespace
 
 void Planner::ReadRegistry() {
-    std::string error;
-    const bool ok = platform::RegistrySnapshot(
-        [&] {
-            const auto read = [](RootKey root, const std::string& key, const char* name) {
-                platform::TRegistry reg(root, platform::RegAccess::Read);
-                if (!reg.OpenKeyReadOnly(key) ||
-                    reg.GetDataType(name) != platform::RegDataType::String)
-                    return std::string();
-                return reg.ReadString(name);
-            };
-            FRegistry.programs =
-                read(RootKey::CurrentUser,
-                     "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders",
-                     "Programs");
-            const std::string info = std::string(shared::kProductKey) + "\\Tarvix\\UnInstallInfo";
-            FRegistry.installedTo = read(RootKey::LocalMachine, info, "InstalledTo");
-            FRegistry.folderLocation = read(RootKey::LocalMachine, info, "FolderLocation");
-            FRegistry.displayName =
-                read(RootKey::LocalMachine, setup::kUninstallKey, "DisplayName");
-        },
-        &error);
-    if (!ok) {
+    const platform::Status status = platform::RegistrySnapshot([&] {
+        const auto read = [](RootKey root, const std::string& key, const char* name) {
+            platform::TRegistry reg(root, platform::RegAccess::Read);
+            if (!reg.OpenKeyReadOnly(key) || reg.GetDataType(name) != platform::RegDataType::String)
+                return std::string();
+            return reg.ReadString(name);
+        };
+        FRegistry.programs = read(
+            RootKey::CurrentUser,
+            "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders", "Programs");
+        const std::string info = std::string(shared::kProductKey) + "\\Tarvix\\UnInstallInfo";
+        FRegistry.installedTo = read(RootKey::LocalMachine, info, "InstalledTo");
+        FRegistry.folderLocation = read(RootKey::LocalMachine, info, "FolderLocation");
+        FRegistry.displayName = read(RootKey::LocalMachine, setup::kUninstallKey, "DisplayName");
+    });
+    if (!status.Ok()) {
         FRegistry.readable = false;
-        FRegistry.error = error;
+        FRegistry.error = status.Message();
     }
 }
 
@@ -95,30 +89,26 @@ void Planner::PlanRegistry() {
     // What the registry holds now: the keys of the suite, the values recorded.
     std::vector<bool> keyExists;
     std::vector<std::optional<ValueRecord>> current(FRecords.values.size());
-    std::string error;
-    const bool ok = platform::RegistrySnapshot(
-        [&] {
-            for (const OwnedKey& k : OwnedKeys()) {
-                platform::TRegistry reg(k.root, platform::RegAccess::Read);
-                keyExists.push_back(reg.KeyExists(k.key));
-            }
-            for (size_t i = 0; i < FRecords.values.size(); ++i) {
-                const ValueRecord& v = FRecords.values[i];
-                platform::TRegistry reg(v.root, platform::RegAccess::Read);
-                if (!reg.OpenKeyReadOnly(v.key)) continue;
-                const auto value = reg.GetValue(v.name);
-                if (!value) continue;
-                ValueRecord now = v;
-                now.integer = value->type == platform::RegDataType::Integer;
-                now.number = value->integer;
-                now.text =
-                    value->type == platform::RegDataType::String ? value->data : std::string();
-                current[i] = now;
-            }
-        },
-        &error);
-    if (!ok) {
-        FRegistry.error = setup::RegistryReason(FPlan.language, error);
+    const platform::Status status = platform::RegistrySnapshot([&] {
+        for (const OwnedKey& k : OwnedKeys()) {
+            platform::TRegistry reg(k.root, platform::RegAccess::Read);
+            keyExists.push_back(reg.KeyExists(k.key));
+        }
+        for (size_t i = 0; i < FRecords.values.size(); ++i) {
+            const ValueRecord& v = FRecords.values[i];
+            platform::TRegistry reg(v.root, platform::RegAccess::Read);
+            if (!reg.OpenKeyReadOnly(v.key)) continue;
+            const auto value = reg.GetValue(v.name);
+            if (!value) continue;
+            ValueRecord now = v;
+            now.integer = value->type == platform::RegDataType::Integer;
+            now.number = value->integer;
+            now.text = value->type == platform::RegDataType::String ? value->data : std::string();
+            current[i] = now;
+        }
+    });
+    if (!status.Ok()) {
+        FRegistry.error = setup::RegistryReason(FPlan.language, status.Message());
         unreadable();
         return;
     }

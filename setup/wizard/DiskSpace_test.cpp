@@ -39,7 +39,7 @@ class DiskSpaceTest : public ::testing::Test {
             lm.WriteString("EnableDCOM", dcom);
         else
             lm.DeleteValue("EnableDCOM");
-        ASSERT_TRUE(platform::SetVersionRecord(version));
+        ASSERT_TRUE(platform::SetVersionRecord(version).Ok());
     }
 
     static void Programs(bool solver, bool compactSolver, bool builder, bool drawer) {

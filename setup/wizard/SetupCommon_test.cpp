@@ -193,7 +193,7 @@ TEST_F(SetupCommonTest, IsWindows95OnlyForTheNinetyFiveRelease) {
     };
     for (const Case& c : {Case{{1, 4, 0}, true}, Case{{1, 4, 10}, false}, Case{{1, 4, 90}, false},
                           Case{{2, 4, 0}, false}, Case{{2, 5, 1}, false}}) {
-        ASSERT_TRUE(platform::SetVersionRecord(c.version));
+        ASSERT_TRUE(platform::SetVersionRecord(c.version).Ok());
         EXPECT_EQ(IsWindows95(), c.win95)
             << c.version.platformId << " " << c.version.major << "." << c.version.minor;
     }

@@ -88,7 +88,8 @@ inline void SetSystem(bool browser, bool chm = true, const char* dcom = "Y", boo
     else
         reg.DeleteValue("EnableDCOM");
     ASSERT_TRUE(platform::SetVersionRecord(win95 ? platform::OsVersion{1, 4, 0}
-                                                 : platform::OsVersion{2, 5, 1}));
+                                                 : platform::OsVersion{2, 5, 1})
+                    .Ok());
 }
 
 // Runs start, which opens a modal window, while the steps run one after another

@@ -22,9 +22,8 @@ namespace {
 void WritePlainList(const std::string& path, const std::vector<std::string>& words) {
     std::string text;
     for (const auto& w : words) text += platform::AnsiToUtf8(w) + '\n';
-    std::string why;
-    if (!platform::WriteWholeFile(path, text, why))
-        throw CompileError("cannot write the plain list " + path + ": " + why);
+    if (const platform::Status s = platform::WriteWholeFile(path, text); !s.Ok())
+        throw CompileError("cannot write the plain list " + path + ": " + s.Message());
 }
 
 // Arguments that name outputs are checked before the long work starts, so a

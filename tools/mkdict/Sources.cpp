@@ -146,10 +146,11 @@ bool Decode(std::string_view bytes, Encoding encoding, std::u32string& out) {
 }
 
 std::string ReadInputFile(const std::string& path, const char* what) {
-    std::string data, why;
-    if (!platform::ReadRegularFile(path, kMaxInputBytes, data, why))
-        throw InputError(std::string("cannot read the ") + what + " " + path + ": " + why);
-    return data;
+    auto data = platform::ReadRegularFile(path, kMaxInputBytes);
+    if (!data.Ok())
+        throw InputError(std::string("cannot read the ") + what + " " + path + ": " +
+                         data.Message());
+    return std::move(*data);
 }
 
 WordListResult FoldWordList(std::string_view data, Encoding encoding, const Profile& profile) {

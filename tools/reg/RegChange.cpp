@@ -77,32 +77,30 @@ int Add(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 
     RequireSoundStore();
     bool exists = false;
-    std::string error;
-    bool ok = platform::RegistryTransaction(
-        [&] {
-            TRegistry reg(key.root);
-            if (!reg.OpenKey("\\" + key.path, true))
-                throw platform::ERegistryException("the key cannot be created");
-            if (!writesValue) return;
-            if (reg.ValueExists(name) && !o.f) {
-                exists = true;
-                throw platform::ERegistryException("exists");
-            }
-            if (type == RegDataType::String)
-                reg.WriteString(name, data);
-            else if (type == RegDataType::Integer)
-                reg.WriteInteger(name, integer);
-            else
-                reg.WriteBinary(name, data);
-        },
-        &error);
+    const platform::Status status = platform::RegistryTransaction([&] {
+        TRegistry reg(key.root);
+        if (!reg.OpenKey("\\" + key.path, true))
+            throw platform::ERegistryException("the key cannot be created");
+        if (!writesValue) return;
+        if (reg.ValueExists(name) && !o.f) {
+            exists = true;
+            throw platform::ERegistryException("exists");
+        }
+        if (type == RegDataType::String)
+            reg.WriteString(name, data);
+        else if (type == RegDataType::Integer)
+            reg.WriteInteger(name, integer);
+        else
+            reg.WriteBinary(name, data);
+    });
     if (exists) {
         err << "ERROR: The value " << (name.empty() ? "(Default)" : "\"" + ToUtf8(name) + "\"")
             << " of " << ToUtf8(key.Full()) << " exists already; pass /f to overwrite it.\n";
         return 1;
     }
-    if (!ok) {
-        err << "ERROR: The registry could not be written (" << error << "); nothing was changed.\n";
+    if (!status.Ok()) {
+        err << "ERROR: The registry could not be written (" << status.Message()
+            << "); nothing was changed.\n";
         return 1;
     }
     out << kDone;
@@ -125,36 +123,34 @@ int Delete(const std::vector<std::string>& args, std::ostream& out, std::ostream
     }
     RequireSoundStore();
     bool missing = false;
-    std::string error;
-    bool ok = platform::RegistryTransaction(
-        [&] {
-            TRegistry reg(key.root);
-            if (!reg.OpenKey("\\" + key.path, false)) {
-                missing = true;
-                throw platform::ERegistryException("missing");
+    const platform::Status status = platform::RegistryTransaction([&] {
+        TRegistry reg(key.root);
+        if (!reg.OpenKey("\\" + key.path, false)) {
+            missing = true;
+            throw platform::ERegistryException("missing");
+        }
+        if (o.v || o.ve) {
+            if (!reg.DeleteValue(name)) {
+                missing = !reg.ValueExists(name);
+                throw platform::ERegistryException("the value cannot be deleted");
             }
-            if (o.v || o.ve) {
-                if (!reg.DeleteValue(name)) {
-                    missing = !reg.ValueExists(name);
-                    throw platform::ERegistryException("the value cannot be deleted");
-                }
-            } else if (o.va) {
-                for (const platform::RegValue& value : reg.ListValues())
-                    if (!reg.DeleteValue(value.name))
-                        throw platform::ERegistryException("a value cannot be deleted");
-            } else {
-                reg.CloseKey();
-                if (!reg.DeleteKey("\\" + key.path))
-                    throw platform::ERegistryException("the key cannot be deleted");
-            }
-        },
-        &error);
+        } else if (o.va) {
+            for (const platform::RegValue& value : reg.ListValues())
+                if (!reg.DeleteValue(value.name))
+                    throw platform::ERegistryException("a value cannot be deleted");
+        } else {
+            reg.CloseKey();
+            if (!reg.DeleteKey("\\" + key.path))
+                throw platform::ERegistryException("the key cannot be deleted");
+        }
+    });
     if (missing) {
         err << kNotFound;
         return 1;
     }
-    if (!ok) {
-        err << "ERROR: The registry could not be written (" << error << "); nothing was changed.\n";
+    if (!status.Ok()) {
+        err << "ERROR: The registry could not be written (" << status.Message()
+            << "); nothing was changed.\n";
         return 1;
     }
     out << kDone;

@@ -40,77 +40,74 @@ int Query(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     // that fails halfway gives an error, never half an answer.
     std::string text;
     bool missing = false;
-    std::string error;
-    const bool ok = platform::RegistrySnapshot(
-        [&] {
-            TRegistry reg(key.root, platform::RegAccess::Read);
-            if (!reg.OpenKey("\\" + key.path, false)) {
-                missing = true;
-                return;
-            }
-            const std::string root = platform::RootKeyName(key.root);
-            if (!o.s) {
-                text += "\n" + root;
-                if (!reg.CurrentPath().empty()) text += "\\" + ToUtf8(reg.CurrentPath());
-                text += "\n";
-                if (oneValue) {
-                    std::optional<RegValue> v = reg.GetValue(valueName);
-                    if (!v) {
-                        missing = true;
-                        return;
-                    }
-                    text += ValueLine(*v) + "\n";
+    const platform::Status status = platform::RegistrySnapshot([&] {
+        TRegistry reg(key.root, platform::RegAccess::Read);
+        if (!reg.OpenKey("\\" + key.path, false)) {
+            missing = true;
+            return;
+        }
+        const std::string root = platform::RootKeyName(key.root);
+        if (!o.s) {
+            text += "\n" + root;
+            if (!reg.CurrentPath().empty()) text += "\\" + ToUtf8(reg.CurrentPath());
+            text += "\n";
+            if (oneValue) {
+                std::optional<RegValue> v = reg.GetValue(valueName);
+                if (!v) {
+                    missing = true;
                     return;
                 }
-                std::vector<RegValue> values = reg.ListValues();
-                for (const RegValue& v : values) text += ValueLine(v);
-                if (!values.empty()) text += "\n";
-                for (const std::string& sub : reg.ListKeyNames()) {
-                    text += root + "\\";
-                    if (!reg.CurrentPath().empty()) text += ToUtf8(reg.CurrentPath()) + "\\";
-                    text += ToUtf8(sub) + "\n";
-                }
+                text += ValueLine(*v) + "\n";
                 return;
             }
-
-            // /s: the key and every key below it, depth first in name order.
-            size_t matches = 0;
-            std::vector<std::string> stack{reg.CurrentPath()};
-            bool first = true;
-            while (!stack.empty()) {
-                std::string path = stack.back();
-                stack.pop_back();
-                TRegistry sub(key.root, platform::RegAccess::Read);
-                // Inside the snapshot nothing vanishes: a key that cannot be opened
-                // is damage.
-                if (!sub.OpenKey("\\" + path, false))
-                    throw platform::ERegistryException("registry: the key " + Printable(path) +
-                                                       " cannot be read");
-                std::string full = root;
-                if (!path.empty()) full += "\\" + path;
-                if (oneValue) {
-                    if (std::optional<RegValue> v = sub.GetValue(valueName)) {
-                        text += "\n" + ToUtf8(full) + "\n" + ValueLine(*v);
-                        ++matches;
-                    }
-                } else {
-                    if (!first) ++matches;
-                    text += "\n" + ToUtf8(full) + "\n";
-                    for (const RegValue& v : sub.ListValues()) {
-                        text += ValueLine(v);
-                        ++matches;
-                    }
-                }
-                first = false;
-                std::vector<std::string> children = sub.ListKeyNames();
-                for (auto it = children.rbegin(); it != children.rend(); ++it)
-                    stack.push_back(path.empty() ? *it : path + "\\" + *it);
+            std::vector<RegValue> values = reg.ListValues();
+            for (const RegValue& v : values) text += ValueLine(v);
+            if (!values.empty()) text += "\n";
+            for (const std::string& sub : reg.ListKeyNames()) {
+                text += root + "\\";
+                if (!reg.CurrentPath().empty()) text += ToUtf8(reg.CurrentPath()) + "\\";
+                text += ToUtf8(sub) + "\n";
             }
-            text += "\nEnd of search: " + std::to_string(matches) + " match(es) found.\n";
-        },
-        &error);
-    if (!ok) {
-        err << "ERROR: The registry could not be read (" << error << ").\n";
+            return;
+        }
+
+        // /s: the key and every key below it, depth first in name order.
+        size_t matches = 0;
+        std::vector<std::string> stack{reg.CurrentPath()};
+        bool first = true;
+        while (!stack.empty()) {
+            std::string path = stack.back();
+            stack.pop_back();
+            TRegistry sub(key.root, platform::RegAccess::Read);
+            // Inside the snapshot nothing vanishes: a key that cannot be opened
+            // is damage.
+            if (!sub.OpenKey("\\" + path, false))
+                throw platform::ERegistryException("registry: the key " + Printable(path) +
+                                                   " cannot be read");
+            std::string full = root;
+            if (!path.empty()) full += "\\" + path;
+            if (oneValue) {
+                if (std::optional<RegValue> v = sub.GetValue(valueName)) {
+                    text += "\n" + ToUtf8(full) + "\n" + ValueLine(*v);
+                    ++matches;
+                }
+            } else {
+                if (!first) ++matches;
+                text += "\n" + ToUtf8(full) + "\n";
+                for (const RegValue& v : sub.ListValues()) {
+                    text += ValueLine(v);
+                    ++matches;
+                }
+            }
+            first = false;
+            std::vector<std::string> children = sub.ListKeyNames();
+            for (auto it = children.rbegin(); it != children.rend(); ++it)
+                stack.push_back(path.empty() ? *it : path + "\\" + *it);
+        }
+        text += "\nEnd of search: " + std::to_string(matches) + " match(es) found.\n";
+    });
+    if (!status.Ok()) {
+        err << "ERROR: The registry could not be read (" << status.Message() << ").\n";
         return 1;
     }
     if (missing) {

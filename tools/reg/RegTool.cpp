@@ -60,9 +60,9 @@ int Dispatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
 }  // namespace
 
 void RequireSoundStore() {
-    const std::string problem = platform::CheckRegistry();
-    if (!problem.empty())
-        throw UsageError("ERROR: The registry store is damaged or unreadable (" + problem +
+    const platform::Status sound = platform::CheckRegistry();
+    if (!sound.Ok())
+        throw UsageError("ERROR: The registry store is damaged or unreadable (" + sound.Message() +
                          "); nothing was done.");
 }
 

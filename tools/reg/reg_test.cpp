@@ -434,10 +434,11 @@ TEST_F(RegToolTest, Regedit4RoundTripIsExact) {
 
 TEST_F(RegToolTest, DamagedStoreMakesEveryVerbFail) {
     ASSERT_TRUE(platform::RegistryTransaction([] {
-        TRegistry reg(RootKey::CurrentUser);
-        if (!reg.OpenKey("Many", true)) throw platform::ERegistryException("");
-        for (int i = 0; i < 510; ++i) reg.WriteString("v" + std::to_string(i), "some text");
-    }));
+                    TRegistry reg(RootKey::CurrentUser);
+                    if (!reg.OpenKey("Many", true)) throw platform::ERegistryException("");
+                    for (int i = 0; i < 510; ++i)
+                        reg.WriteString("v" + std::to_string(i), "some text");
+                }).Ok());
     platform::CloseRegistry();
     const std::string db = FPrefix.Path() + "/registry.db";
     std::string bytes = testsupport::ReadHostFile(db);
