@@ -183,6 +183,10 @@ std::string MatchComponent(const std::string& dir, const std::string& compUtf8,
     if (!d) return {};
     std::string best;
     while (const dirent* e = readdir(d)) {
+        // Both cases of a Windows-1252 letter take the same number of UTF-8 bytes,
+        // so a name of another length cannot match (most of a folder is passed
+        // over without converting it).
+        if (std::strlen(e->d_name) != compUtf8.size()) continue;
         const std::string name = e->d_name;
         if (name == "." || name == "..") continue;
         bool ok = false;

@@ -160,10 +160,12 @@ class ScopedRegistryFaults {
 };
 
 // For a run of many writes in a row (an installation): while one is alive, the
-// checkpoint after each write waits, and each commit syncs the WAL instead, so a
-// write that returns is on the disk and every program reads it; when the last
-// one ends, the WAL is copied into registry.db, which then alone holds all again.
-// One sync per write in place of three. Nests.
+// checkpoint after each write waits. A write that returns is committed all the
+// same (every program reads it, an end of the process loses nothing); when the
+// last one ends, one checkpoint syncs the run's writes into registry.db, which
+// then alone holds all again. Until then a power cut may take the run's values
+// with the run's files, which are not synced either. Three syncs in all in place
+// of three per write. Nests.
 class ScopedDeferredCheckpoint {
   public:
     ScopedDeferredCheckpoint();

@@ -317,16 +317,13 @@ void DeferCheckpoints() { ++gDeferrals; }
 
 void ResumeCheckpoints() {
     if (--gDeferrals > 0) return;
-    // The writes of the run are on the disk in the WAL already: copy them into
-    // registry.db now. A store inherited through fork is the parent's.
+    // The run's writes are committed in the WAL: sync them into registry.db now
+    // (a reader of another process holding the checkpoint up gets the WAL synced,
+    // and the next write or the close copies it). A store inherited through fork
+    // is the parent's.
     Store* store = CachedStore();
     if (!store || store->Pid() != getpid() || store->Broken() || store->InTransaction()) return;
     store->Checkpoint();
-    try {
-        store->SyncEveryCommit(false);
-    } catch (const ERegistryException&) {
-        // Reported; the next write sets it again.
-    }
 }
 
 }  // namespace platform::store

@@ -32,10 +32,12 @@
 // by the next write and by the close.
 //
 // A run of many writes in a row (an installation) may put the checkpoints off
-// until it ends (ScopedDeferredCheckpoint): meanwhile every commit syncs the WAL
-// itself (synchronous = FULL), so a write that returns is on the disk and every
-// program that opens the store reads it; registry.db alone holds it again when
-// the run ends. One sync per write in place of three.
+// until it ends (ScopedDeferredCheckpoint). Meanwhile a write that returns is
+// committed: every program that opens the store reads it, and an end of this
+// process loses none; the one checkpoint at the end of the run syncs them all
+// into registry.db, which then alone holds every value again. Until then they
+// are as safe from a power cut as the files the run copies (which nobody syncs
+// either), and the run pays three syncs in all, not three per write.
 #pragma once
 
 #include <sqlite3.h>
@@ -200,7 +202,6 @@ class Store {
     void Write(Fn&& fn) {
         if (gRegistryFaults && gRegistryFaults->locked) Fail(std::string(kLockedText));
         if (!InTransaction()) {
-            SyncEveryCommit(CheckpointsDeferred());
             Exec("BEGIN IMMEDIATE");
             try {
                 fn();
@@ -256,14 +257,6 @@ class Store {
         if (sqlite3_file_control(FDb, "main", SQLITE_FCNTL_JOURNAL_POINTER, &wal) == SQLITE_OK &&
             wal && wal->pMethods)
             wal->pMethods->xSync(wal, SQLITE_SYNC_NORMAL);
-    }
-
-    // Outside a deferral the checkpoint after each commit does the syncing
-    // (synchronous = NORMAL); inside one the commit must (FULL).
-    void SyncEveryCommit(bool full) {
-        if (!FDb || full == FSyncEveryCommit) return;
-        Exec(full ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL");
-        FSyncEveryCommit = full;
     }
 
     // SQLite's own check of the file: empty when sound, else what is wrong.
@@ -337,9 +330,8 @@ class Store {
     pid_t FPid;
     sqlite3* FDb = nullptr;
     bool FBroken = false;
-    bool FLockMet = false;          // the last write gave up on a locked store
-    bool FSyncEveryCommit = false;  // synchronous = FULL, while checkpoints are deferred
-    uint32_t FBusyWaited = 0;       // milliseconds waited by the current busy wait
+    bool FLockMet = false;     // the last write gave up on a locked store
+    uint32_t FBusyWaited = 0;  // milliseconds waited by the current busy wait
     dev_t FDev = 0;
     ino_t FIno = 0;
     std::map<std::string, sqlite3_stmt*> FStatements;

@@ -180,6 +180,17 @@ TEST_F(InstallRunTest, SolverOnlyQuickPathInstallsLogsAndRunsOnce) {
               (std::vector<platform::CursorShape>{platform::CursorShape::Hourglass,
                                                   platform::CursorShape::Default}));
 
+    // The run is over: registry.db alone holds what it wrote, though the writes
+    // waited for one checkpoint at the end.
+    const std::string installedFrom = Product("Tarvix", "InstallDir", "Path");
+    ASSERT_EQ(installedFrom, "D:\\");
+    {
+        const std::string db = platform::PrefixDir() + "/registry.db";
+        testsupport::TempPrefix copy;
+        fs::copy_file(db, copy.Path() + "/registry.db");
+        EXPECT_EQ(Product("Tarvix", "InstallDir", "Path"), installedFrom);
+    }
+
     // A second activation only closes the log.
     const auto calls = FServices.calls;
     ASSERT_FALSE(Run(s));

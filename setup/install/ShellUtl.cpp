@@ -87,6 +87,9 @@ bool CopyFolderFiles(TextLog& log, std::string source, std::string target,
 }
 
 void ForceDirectoryPath(std::string_view path) {
+    // Most folders asked for are there already: one look at the whole path spares
+    // looking at each of its parts from the drive down.
+    if (!path.empty() && platform::DirectoryExists(path)) return;
     std::string current;
     size_t start = 0;
     while (start <= path.size()) {
