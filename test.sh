@@ -9,8 +9,10 @@ set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps
 
-# The sources as .clang-format writes them (scripts/check-format --fix mends them).
+# The sources as .clang-format writes them (scripts/check-format --fix mends them),
+# and every include pointing down the layers (scripts/check-layers).
 ./scripts/check-format
+./scripts/check-layers
 
 jobs=$(nproc 2>/dev/null || echo 2)
 export QT_QPA_PLATFORM=offscreen
