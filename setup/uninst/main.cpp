@@ -18,6 +18,8 @@
 #include <cstring>
 
 #include "platform/Paths.h"
+#include "platform/qt/KeepFromMinimizing.h"
+#include "platform/qt/QtPlatformDialogs.h"
 #include "setup/uninst/RemovalPlan.h"
 #include "setup/uninst/Uninstall.h"
 #include "setup/uninst/UninstallTexts.h"
@@ -59,7 +61,8 @@ class BoxTranslator : public QTranslator {
 
 void Show(int language, QMessageBox::Icon icon, const QString& caption, const std::string& text,
           const std::string& details = {}) {
-    QMessageBox box(icon, caption, QString::fromStdString(text), QMessageBox::Ok);
+    QMessageBox box(icon, caption, platform::MessageBoxText(text), QMessageBox::Ok);
+    platform::KeepFromMinimizing(&box);
     box.button(QMessageBox::Ok)
         ->setText(QString::fromStdString(uninst::Say(language, uninst::Text::Ok)));
     if (!details.empty()) box.setDetailedText(QString::fromStdString(details));
@@ -94,8 +97,9 @@ int main(int argc, char** argv) {
     }
     if (!silent) {
         QMessageBox ask(QMessageBox::Question, caption,
-                        QString::fromStdString(uninst::ConfirmText(plan)),
+                        platform::MessageBoxText(uninst::ConfirmText(plan)),
                         QMessageBox::Yes | QMessageBox::No);
+        platform::KeepFromMinimizing(&ask);
         // The buttons speak the installation's language too; No stays the default.
         ask.button(QMessageBox::Yes)
             ->setText(QString::fromStdString(uninst::Say(plan.language, uninst::Text::Yes)));
