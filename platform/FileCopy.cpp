@@ -107,14 +107,13 @@ bool CopyFileImpl(std::string_view source, std::string_view target, bool failIfE
 
     // A FIFO or a device on a damaged medium must not hang the copy: the source
     // opens without blocking and only as a regular file.
-    auto opened = OpenRegularFileForReading(*src);
+    struct stat srcSt;
+    auto opened = OpenRegularFileForReading(*src, &srcSt);
     if (!opened.Ok()) {
         if (opened.Code()) errno = opened.Code();
         return false;
     }
     const UniqueFd in = std::move(*opened);
-    struct stat srcSt;
-    if (fstat(in.Get(), &srcSt) != 0) return false;
     struct stat dstSt;
     if (lstat(dst->c_str(), &dstSt) == 0) {
         // Windows refuses to overwrite a read-only file or a folder.

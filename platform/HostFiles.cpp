@@ -80,24 +80,24 @@ Status WriteAllToDescriptor(int fd, std::string_view data) {
     return {};
 }
 
-StatusOr<UniqueFd> OpenRegularFileForReading(const std::string& hostPath) {
+StatusOr<UniqueFd> OpenRegularFileForReading(const std::string& hostPath, struct stat* info) {
     UniqueFd fd(open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!fd.Valid()) return Status::FromErrno(errno);
     struct stat st {};
     if (fstat(fd.Get(), &st) != 0) return Status::FromErrno(errno);
     if (!S_ISREG(st.st_mode)) return Status::Failure(NotRegular(st.st_mode));
     if (!ClearNonBlocking(fd.Get())) return Status::FromErrno(errno);
+    if (info) *info = st;
     return fd;
 }
 
 StatusOr<std::string> ReadRegularFile(const std::string& hostPath, size_t maxBytes) {
-    auto opened = OpenRegularFileForReading(hostPath);
+    struct stat st {};
+    auto opened = OpenRegularFileForReading(hostPath, &st);
     if (!opened.Ok()) return opened.GetStatus();
     const UniqueFd& fd = *opened;
     const Status tooLarge = Status::Failure("larger than " + std::to_string(maxBytes) + " bytes");
-    struct stat st {};
-    if (fstat(fd.Get(), &st) == 0 && st.st_size > 0 && static_cast<uint64_t>(st.st_size) > maxBytes)
-        return tooLarge;
+    if (st.st_size > 0 && static_cast<uint64_t>(st.st_size) > maxBytes) return tooLarge;
     std::string data;
     if (st.st_size > 0) data.reserve(static_cast<size_t>(st.st_size));
     // The size is a hint only: a file may grow while it is read, and some report 0.

@@ -13,6 +13,8 @@
 // errors (a full disk, /dev/full) are failures, as is a failing close.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -23,8 +25,10 @@
 namespace platform {
 
 // Opens a host path for reading without blocking and checks that it is a regular
-// file; the descriptor is returned in blocking mode.
-StatusOr<UniqueFd> OpenRegularFileForReading(const std::string& hostPath);
+// file; the descriptor is returned in blocking mode. *info (when given) receives
+// what fstat said of it, so a caller need not ask again.
+StatusOr<UniqueFd> OpenRegularFileForReading(const std::string& hostPath,
+                                             struct stat* info = nullptr);
 
 // The whole regular file at hostPath; it may hold at most maxBytes. The failure
 // says why: "not a regular file", "larger than ... bytes", the system's reason.
